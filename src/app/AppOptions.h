@@ -1,0 +1,29 @@
+#pragma once
+// The command line of crystal-guard.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace cg::app {
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<std::uint64_t> frames;  // stop after this many frames
+  float fixedDt = 1.0f / 60.0f;         // frame delta of headless runs, in seconds
+  std::optional<std::uint32_t> seed;
+  std::filesystem::path dataDir;        // empty: the default under XDG_DATA_HOME
+  std::filesystem::path assetsDir;      // empty: the built-in asset folders
+  std::filesystem::path reportFile;
+};
+
+/// Parses the command line. Returns the exit status to leave with when the program
+/// should stop now (--help, a bad option), or none to run.
+std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options);
+
+/// The data folder: --data-dir, else $XDG_DATA_HOME/crystal-guard, else
+/// ~/.local/share/crystal-guard.
+std::filesystem::path resolveDataDir(const AppOptions& options);
+
+}  // namespace cg::app

@@ -1,0 +1,121 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/SceneObject.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include <cmath>
+
+namespace cg::platform {
+namespace {
+
+float normalizeDegrees(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  // Values a rounding error below 360 read as 0, as a player would expect.
+  if (d > 359.9999f) d = 0.0f;
+  return d;
+}
+
+}  // namespace
+
+Transform* Transform::parent() const {
+  SceneObject* p = m_owner.parent();
+  return p ? &p->transform() : nullptr;
+}
+
+glm::quat Transform::fromEuler(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::toEuler(const glm::quat& rotation) {
+  float y = 0.0f, x = 0.0f, z = 0.0f;
+  glm::extractEulerAngleYXZ(glm::mat4_cast(rotation), y, x, z);
+  return {normalizeDegrees(glm::degrees(x)), normalizeDegrees(glm::degrees(y)), normalizeDegrees(glm::degrees(z))};
+}
+
+void Transform::markDirty() {
+  // A dirty transform's whole subtree is already dirty, so the walk can stop there.
+  if (m_dirty) return;
+  m_dirty = true;
+  m_changed = true;
+  for (std::size_t i = 0; i < m_owner.childCount(); ++i) m_owner.child(i)->transform().markDirty();
+}
+
+void Transform::setLocalPosition(const glm::vec3& position) {
+  m_localPosition = position;
+  markDirty();
+}
+
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+  m_localEuler = degrees;
+  m_localRotation = fromEuler(degrees);
+  markDirty();
+}
+
+void Transform::setLocalRotation(const glm::quat& rotation) {
+  m_localRotation = glm::normalize(rotation);
+  m_localEuler = toEuler(m_localRotation);
+  markDirty();
+}
+
+void Transform::setLocalScale(const glm::vec3& scale) {
+  m_localScale = scale;
+  markDirty();
+}
+
+const glm::mat4& Transform::worldMatrix() const {
+  if (m_dirty) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation);
+    local = glm::scale(local, m_localScale);
+    const Transform* p = parent();
+    m_world = p ? p->worldMatrix() * local : local;
+    m_dirty = false;
+  }
+  return m_world;
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+  const Transform* p = parent();
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+}
+
+glm::quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * m_localRotation : m_localRotation;
+}
+
+glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+
+void Transform::setRotation(const glm::quat& world) {
+  const Transform* p = parent();
+  setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Transform::setEulerAngles(const glm::vec3& worldDegrees) {
+  const Transform* p = parent();
+  if (!p) {
+    setLocalEulerAngles(worldDegrees);
+    return;
+  }
+  setRotation(fromEuler(worldDegrees));
+}
+
+glm::vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? p->lossyScale() * m_localScale : m_localScale;
+}
+
+// Axes follow the rotation only: a mirrored object still reports its unmirrored right.
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+}  // namespace cg::platform

@@ -1,0 +1,79 @@
+#pragma once
+// The placement of a scene object: local position, Euler rotation in degrees (z is the
+// screen axis; rotations apply z, then x, then y) and local scale, which may be negative
+// to mirror. World values derive from the parent chain and are cached until a local
+// value of the object or one of its ancestors changes.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace cg::platform {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : m_owner(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& gameObject() const { return m_owner; }
+  Transform* parent() const;
+
+  const glm::vec3& localPosition() const { return m_localPosition; }
+  const glm::vec3& localEulerAngles() const { return m_localEuler; }
+  const glm::vec3& localScale() const { return m_localScale; }
+  const glm::quat& localRotation() const { return m_localRotation; }
+  void setLocalPosition(const glm::vec3& position);
+  void setLocalPosition(const glm::vec2& position) { setLocalPosition(glm::vec3(position, m_localPosition.z)); }
+  void setLocalEulerAngles(const glm::vec3& degrees);
+  void setLocalRotation(const glm::quat& rotation);
+  void setLocalScale(const glm::vec3& scale);
+
+  /// World position.
+  glm::vec3 position() const { return glm::vec3(worldMatrix()[3]); }
+  void setPosition(const glm::vec3& world);
+  void setPosition(const glm::vec2& world) { setPosition(glm::vec3(world, position().z)); }
+  /// World rotation and its Euler angles in degrees.
+  glm::quat rotation() const;
+  glm::vec3 eulerAngles() const;
+  void setRotation(const glm::quat& world);
+  void setEulerAngles(const glm::vec3& worldDegrees);
+  /// World scale as the product of the chain's local scales (exact without skew).
+  glm::vec3 lossyScale() const;
+
+  /// World direction of the local x and y axes (rotation only; mirroring is ignored).
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+
+  const glm::mat4& worldMatrix() const;
+  glm::vec3 transformPoint(const glm::vec3& local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f)); }
+  glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+
+  /// Set when the world placement changed since the flag was last cleared (by the
+  /// physics sync, which moves bodies after game code moved transforms).
+  bool hasChanged() const { return m_changed; }
+  void clearChanged() { m_changed = false; }
+
+  /// Euler angles (degrees, z then x then y) to a rotation and back.
+  static glm::quat fromEuler(const glm::vec3& degrees);
+  static glm::vec3 toEuler(const glm::quat& rotation);
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  void markDirty();
+
+  SceneObject& m_owner;
+  glm::vec3 m_localPosition{0.0f};
+  glm::vec3 m_localEuler{0.0f};
+  glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 m_localScale{1.0f};
+  mutable glm::mat4 m_world{1.0f};
+  mutable bool m_dirty = true;
+  bool m_changed = true;
+};
+
+}  // namespace cg::platform
