@@ -8,7 +8,7 @@
 //                 when the component itself is disabled. Template fields are already set.
 //   onEnable      each time the component becomes live: enabled and its object active in
 //                 the hierarchy.
-//   onStart       once, just before the first frame tick, only while live.
+//   onStart       once, just before the first frame or physics tick, only while live.
 //   onFrameTick   every frame while live, after the physics steps of the frame.
 //   onPhysicsTick before every fixed physics step while live.
 //   onDisable     each time it stops being live (disabled, object deactivated, destroyed).

@@ -105,9 +105,10 @@ void Scene::componentDead(Component& c) {
   }
 }
 
-void Scene::runFrameTicks(float deltaTime) {
+void Scene::runStartSteps() {
+  if (m_startList.empty()) return;
   ++m_walking;
-  // Start steps first; components that go live during them start in this pass too.
+  // Components that go live during these steps start in this pass too.
   for (std::size_t i = 0; i < m_startList.size(); ++i) {
     Component* c = m_startList[i];
     if (!c) continue;
@@ -119,7 +120,12 @@ void Scene::runFrameTicks(float deltaTime) {
     }
   }
   m_startList.clear();
+  --m_walking;
+}
 
+void Scene::runFrameTicks(float deltaTime) {
+  runStartSteps();
+  ++m_walking;
   const std::size_t count = m_tickList.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = m_tickList[i];
@@ -136,11 +142,12 @@ void Scene::runFrameTicks(float deltaTime) {
 }
 
 void Scene::runPhysicsTicks(float step) {
+  runStartSteps();
   ++m_walking;
   const std::size_t count = m_physicsList.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = m_physicsList[i];
-    if (!c) continue;
+    if (!c || !c->m_started) continue;
     c->onPhysicsTick(step);
     if (c->m_noPhysicsTick && c->m_physicsIndex >= 0) {
       m_physicsList[static_cast<std::size_t>(c->m_physicsIndex)] = nullptr;

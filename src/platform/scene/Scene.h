@@ -35,9 +35,11 @@ class Scene {
   /// The hidden root every top-level object hangs under.
   SceneObject& root() { return *m_root; }
 
+  /// Runs the start step of every live component that has not started yet.
+  void runStartSteps();
   /// Runs pending start steps, then the frame tick of every live component.
   void runFrameTicks(float deltaTime);
-  /// Runs the physics tick of every live component.
+  /// Runs pending start steps, then the physics tick of every live component.
   void runPhysicsTicks(float step);
   /// Destroys what was scheduled for destruction this frame.
   void flushDestroyed();

@@ -1,0 +1,112 @@
+#include "EngineFixture.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+
+#include <gtest/gtest.h>
+
+namespace cg::test {
+namespace {
+
+using platform::SceneObject;
+
+void expectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public EngineFixture {};
+
+TEST_F(TransformTest, WorldPlacementFollowsTheParentChain) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  SceneObject* c = b->createChild("C");
+  a->transform().setLocalPosition(glm::vec3(10, 0, 0));
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 90));
+  b->transform().setLocalPosition(glm::vec3(1, 0, 0));
+  b->transform().setLocalScale(glm::vec3(2, 2, 1));
+  c->transform().setLocalPosition(glm::vec3(1, 0, 0));
+  expectNear(b->transform().position(), glm::vec3(10, 1, 0));
+  expectNear(c->transform().position(), glm::vec3(10, 3, 0));
+  EXPECT_NEAR(c->transform().eulerAngles().z, 90.0f, 1e-3f);
+  // Moving the root moves the cached world of the grandchild too.
+  a->transform().setLocalPosition(glm::vec3(0, 0, 0));
+  expectNear(c->transform().position(), glm::vec3(0, 3, 0));
+}
+
+TEST_F(TransformTest, NegativeScaleMirrorsChildrenButNotTheAxes) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  b->transform().setLocalPosition(glm::vec3(1, 0.5f, 0));
+  a->transform().setLocalScale(glm::vec3(-1, 1, 1));
+  expectNear(b->transform().position(), glm::vec3(-1, 0.5f, 0));
+  expectNear(a->transform().right(), glm::vec3(1, 0, 0));
+  expectNear(b->transform().lossyScale(), glm::vec3(-1, 1, 1));
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementWhenAsked) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = scene().createObject("B");
+  SceneObject* moving = a->createChild("M");
+  a->transform().setLocalPosition(glm::vec3(3, 4, 0));
+  b->transform().setLocalPosition(glm::vec3(-2, 1, 0));
+  b->transform().setLocalEulerAngles(glm::vec3(0, 0, 45));
+  b->transform().setLocalScale(glm::vec3(2, 2, 1));
+  moving->transform().setLocalPosition(glm::vec3(1, 1, 0));
+  const glm::vec3 world = moving->transform().position();
+  moving->setParent(b, true);
+  EXPECT_EQ(moving->parent(), b);
+  expectNear(moving->transform().position(), world);
+  expectNear(moving->transform().lossyScale(), glm::vec3(1, 1, 1));
+  EXPECT_NEAR(moving->transform().eulerAngles().z, 0.0f, 1e-3f);
+
+  moving->setParent(a, false);
+  expectNear(moving->transform().position(), glm::vec3(3, 4, 0) + moving->transform().localPosition());
+  moving->setParent(nullptr, true);
+  EXPECT_EQ(moving->parent(), nullptr);
+  EXPECT_EQ(scene().findRoot("M"), moving);
+}
+
+TEST_F(TransformTest, CannotBecomeItsOwnAncestor) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+#ifdef NDEBUG
+  a->setParent(b);
+  EXPECT_EQ(b->parent(), a);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_TRUE(platform::log::capturedContains(platform::log::Level::Error, "own descendant"));
+#else
+  EXPECT_DEATH({ a->setParent(b); }, "own ancestor");
+#endif
+}
+
+TEST_F(TransformTest, SetWorldPositionUnderARotatedParent) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 90));
+  a->transform().setLocalPosition(glm::vec3(5, 5, 0));
+  b->transform().setPosition(glm::vec3(0, 0, 0));
+  expectNear(b->transform().position(), glm::vec3(0, 0, 0));
+  expectNear(b->transform().localPosition(), glm::vec3(-5, 5, 0));
+}
+
+TEST_F(TransformTest, HasChangedIsSetByAnAncestorMove) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  (void)b->transform().position();
+  b->transform().clearChanged();
+  a->transform().setLocalPosition(glm::vec3(1, 0, 0));
+  EXPECT_TRUE(b->transform().hasChanged());
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTripInZXYOrder) {
+  const glm::vec3 angles(10, 20, 30);
+  const glm::vec3 back = platform::Transform::toEuler(platform::Transform::fromEuler(angles));
+  expectNear(back, angles, 1e-3f);
+  // z is applied first: rotating (1,0,0) by z=90 then y=90 gives (0,1,0) unchanged by y.
+  const glm::vec3 v = platform::Transform::fromEuler(glm::vec3(0, 90, 90)) * glm::vec3(1, 0, 0);
+  expectNear(v, glm::vec3(0, 1, 0));
+}
+
+}  // namespace
+}  // namespace cg::test
