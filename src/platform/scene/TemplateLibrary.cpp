@@ -92,16 +92,13 @@ std::shared_ptr<const TemplateLibrary::Compiled> TemplateLibrary::load(std::stri
 std::shared_ptr<const TemplateLibrary::Compiled> TemplateLibrary::compile(const std::string& text,
                                                                           const std::string& source,
                                                                           std::string& error, int depth) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "template \"" + source + "\": malformed JSON";
-    // Re-parse with exceptions only to learn where the text is broken.
-    try {
-      const auto unused = nlohmann::json::parse(text);
-      (void)unused;
-    } catch (const nlohmann::json::parse_error& e) {
-      error += std::string(" (") + e.what() + ")";
-    }
+  // The library can throw even in its no-exceptions mode (a number too large for a
+  // double), so parse with exceptions and turn every one into the error text.
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    error = "template \"" + source + "\": malformed JSON (" + e.what() + ")";
     return nullptr;
   }
   auto compiled = std::make_shared<Compiled>();

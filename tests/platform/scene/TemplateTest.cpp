@@ -106,6 +106,8 @@ struct BadTemplate {
   const char* expectedFragment;
 };
 
+void PrintTo(const BadTemplate& bad, std::ostream* os) { *os << bad.name; }
+
 class BadTemplates : public Templates, public ::testing::WithParamInterface<BadTemplate> {};
 
 TEST_P(BadTemplates, AreRejectedWholeWithAnErrorNamingTheSourceAndField) {
@@ -124,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadTemplates,
     ::testing::Values(
         BadTemplate{"MalformedJson", R"({"name": "x", )", "malformed JSON"},
+        BadTemplate{"NumberTooLargeForADouble", R"({"position": [1e3333444444444444444444, 0]})", "malformed JSON"},
         BadTemplate{"UnknownType", R"({"components": [{"type": "NoSuchThing"}]})", "unknown component type \"NoSuchThing\""},
         BadTemplate{"WrongFieldType", R"({"components": [{"type": "TestProbe", "fields": {"count": "three"}}]})",
                     "field \"count\": expected a whole number"},

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS seconds from its
+# seed corpus (fuzz/<area>/corpus, or fuzz/<area>/<target>.corpus when an area has several).
+# Longer runs by hand: FUZZ_SECONDS=600 bash scripts/test.d/30-fuzz.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$(pwd)
+FUZZ_BUILD=${FUZZ_BUILD:-$ROOT/build-fuzz}
+SECONDS_EACH=${FUZZ_SECONDS:-10}
+
+cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCG_BUILD_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCG_BUILD_TESTS=OFF -DCG_BUILD_BENCH=OFF >/dev/null
+cmake --build "$FUZZ_BUILD" -j "${JOBS:-$(nproc)}"
+
+shopt -s nullglob
+status=0
+for target in "$FUZZ_BUILD"/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  work=$(mktemp -d)
+  for seed in fuzz/*/"${name#fuzz_}".corpus fuzz/"${name#fuzz_}"/corpus; do
+    [ -d "$seed" ] && cp -r "$seed"/. "$work"/
+  done
+  echo "fuzzing $name for ${SECONDS_EACH}s"
+  if ! (cd "$work" && "$target" -max_total_time="$SECONDS_EACH" -print_final_stats=0 . >"$work/log" 2>&1); then
+    echo "$name found a crash:"; tail -40 "$work/log"; cp "$work"/crash-* "$ROOT" 2>/dev/null || true
+    status=1
+  fi
+  rm -rf "$work"
+done
+exit $status
