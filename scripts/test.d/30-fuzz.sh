@@ -10,7 +10,7 @@ SECONDS_EACH=${FUZZ_SECONDS:-10}
 
 cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCG_BUILD_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCG_BUILD_TESTS=OFF -DCG_BUILD_BENCH=OFF >/dev/null
-cmake --build "$FUZZ_BUILD" -j "${JOBS:-$(nproc)}"
+cmake --build "$FUZZ_BUILD" -j "${JOBS:-$(nproc)}" --target cg_fuzzers
 
 shopt -s nullglob
 status=0
