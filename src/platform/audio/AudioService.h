@@ -1,0 +1,117 @@
+#pragma once
+// Sound for the game: one music channel and short one-shot clips played at a position.
+// Two back ends: SDL2_mixer on a real device, and a silent one (headless runs, CI, or a
+// machine where the device does not open) that keeps exactly the same state, so game
+// code and tests cannot tell them apart except by `silent()`.
+//
+// One-shot loudness: gain = volume × a linear roll-off with the distance, in the screen
+// plane, from the current AudioListener (normally on the main camera): full up to
+// `kFullGainDistance` world units, falling to nothing at `kSilentDistance`. Depth (z) is
+// ignored because a 2D camera's depth is arbitrary. The same offset pans the clip left
+// or right. With no listener, clips play at their volume, centred.
+
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Ref.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace cg::platform {
+
+class AudioBackend;
+class Engine;
+class SceneObject;
+
+struct AudioSettings {
+  /// No device at all (headless runs and tests).
+  bool silent = true;
+};
+
+class AudioService : public Tracked {
+ public:
+  static constexpr float kFullGainDistance = 8.0f;
+  static constexpr float kSilentDistance = 24.0f;
+
+  /// Opens the device (or the silent back end) for `engine`, whose real-time clock
+  /// times the music. The newest service alive is the current one.
+  static std::unique_ptr<AudioService> install(Engine& engine, const AudioSettings& settings);
+  static AudioService* current() { return s_current; }
+
+  AudioService(Engine& engine, std::unique_ptr<AudioBackend> backend);
+  ~AudioService();
+  AudioService(const AudioService&) = delete;
+  AudioService& operator=(const AudioService&) = delete;
+
+  /// True when nothing is heard (no device).
+  bool silent() const;
+
+  /// The clip at a resource path, loaded once and cached; nullptr (logged once per path)
+  /// when it is missing or cannot be decoded.
+  AudioClip* clip(std::string_view path);
+
+  // ---- the music channel. `owner` identifies the player that started the music, so a
+  // second player cannot stop or report music it did not start.
+  /// Starts `clip` from its beginning, replacing whatever music was playing.
+  void playMusic(const void* owner, AudioClip& clip, bool loop, float volume);
+  void stopMusic(const void* owner);
+  void setMusicVolume(const void* owner, float volume);
+  bool musicPlaying(const void* owner) const;
+  /// What the channel holds: the clip last started (kept after it stops), whether it is
+  /// heard now, its position in seconds, and how often music was started from the top.
+  const AudioClip* musicClip() const { return m_music.clip.get(); }
+  bool musicPlaying() const;
+  double musicPosition() const;
+  float musicVolume() const { return m_music.volume; }
+  std::uint64_t musicStarts() const { return m_music.starts; }
+
+  // ---- one-shot clips
+  /// Plays `clip` once at a world position with a volume in [0, 1]; nullptr plays nothing.
+  void playClipAtPoint(const AudioClip* clip, const glm::vec3& position, float volume = 1.0f);
+  void playClipAtPoint(const AudioClipRef& clip, const glm::vec3& position, float volume = 1.0f) {
+    playClipAtPoint(clip.get(), position, volume);
+  }
+  struct OneShot {
+    const AudioClip* clip = nullptr;
+    glm::vec3 position{0.0f};
+    float gain = 0.0f;  // after distance roll-off
+    float pan = 0.0f;   // -1 left … 1 right
+  };
+  /// The last one-shot asked for, and how many were asked for (including inaudible ones).
+  const OneShot& lastOneShot() const { return m_lastOneShot; }
+  std::uint64_t oneShotCount() const { return m_oneShotCount; }
+
+  /// Where one-shots are heard from: the listener object set last, until it is cleared
+  /// or destroyed.
+  void setListener(SceneObject* listener);
+  void clearListener(const SceneObject* listener);
+
+ private:
+  struct Music {
+    Ref<AudioClip> clip;
+    const void* owner = nullptr;
+    bool playing = false;
+    bool loop = true;
+    float volume = 1.0f;
+    double startTime = 0.0;
+    std::uint64_t starts = 0;
+  };
+
+  Engine& m_engine;
+  std::unique_ptr<AudioBackend> m_backend;
+  std::unordered_map<std::string, std::unique_ptr<AudioClip>> m_clips;
+  std::unordered_set<std::string> m_missing;
+  Music m_music;
+  OneShot m_lastOneShot;
+  std::uint64_t m_oneShotCount = 0;
+  Ref<SceneObject> m_listener;
+  AudioService* m_previous = nullptr;
+  static inline AudioService* s_current = nullptr;
+};
+
+}  // namespace cg::platform
