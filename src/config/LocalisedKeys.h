@@ -1,0 +1,128 @@
+#pragma once
+// Every localisation key the game's code and screens look up by name. The configuration
+// checker makes sure each has a text in every language, and that the texts take the
+// arguments the code formats them with. Use these constants instead of repeating the
+// literal keys, so that a new key cannot be forgotten here.
+
+#include <array>
+#include <string_view>
+
+namespace cg::LocalisedKey {
+
+/// A key and the number of arguments ({0}, {1}, ...) its texts are formatted with.
+struct Entry {
+  std::string_view key;
+  int argCount;
+};
+
+// Tips and messages.
+inline constexpr std::string_view CrystalUpgradeCompleted = "Crystal upgrade completed.";  // {0} old, {1} new level
+inline constexpr std::string_view NotEnoughGoldCoins = "Not enough gold coins";
+inline constexpr std::string_view CrystalOnHit = "CrystalBev_OnHit";
+inline constexpr std::string_view MissionFailed = "Mission failed";
+inline constexpr std::string_view PlayerNoMp = "PlayerBev_NOT_HAS_MP";
+inline constexpr std::string_view PropsNeedFreePosition = "Need to be placed in a free position";
+inline constexpr std::string_view PropsNeedDefenseRange = "Need to be placed within the crystal defense range";
+// Attached-skill screen.
+inline constexpr std::string_view AttachSkillCrystalInsufficient = "UIAttachSkill_Crystal_Insufficient";
+inline constexpr std::string_view AttachSkillLevelUp = "UIAttachSkill_LV{0}->LV{1}";
+inline constexpr std::string_view AttachSkillMaxLevel = "UIAttachSkill_MAX_LEVEL";
+inline constexpr std::string_view AttachSkillNotUnlocked = "UIAttachSkill_NotUnLock";
+inline constexpr std::string_view AttachSkillUnlock = "UIAttachSkill_UnLock";
+inline constexpr std::string_view AttachSkillUpgrade = "UIAttachSkill_UpGrade";
+// Main menu and revive.
+inline constexpr std::string_view StartSelectCrystalInsufficient = "UIStartSelect_CrystalInsufficient";
+// Battle screen.
+inline constexpr std::string_view BattleCrystalLevelMax = "UIBattle Crystal Level Max";  // {0} hp, {1} range
+inline constexpr std::string_view BattleNextLevel = "UIBattle Next Level {0}";
+inline constexpr std::string_view BattleNextLevelBoss = "UIBattle Next Level {0} BOSS Danger";
+inline constexpr std::string_view BattleUpgradeCrystal = "UIBattle UpGrade Crystal";  // {0}/{1} hp, {2}/{3} range
+// Buff choice.
+inline constexpr std::string_view BuffNewAbility = "UIBuff_New_Ability";
+inline constexpr std::string_view BuffAbilityImprovement = "UIBuff_Ability_Improvement";
+// Revive and settlement screens.
+inline constexpr std::string_view DeadSettlementBattleTime1 = "UIDeadSettlement_BattleTime1";  // {0} h, {1} min, {2} s
+inline constexpr std::string_view DeadSettlementBattleTime2 = "UIDeadSettlement_BattleTime2";  // {0} min, {1} s
+inline constexpr std::string_view DeadSettlementKills = "UIDeadSettlement_Kills";
+inline constexpr std::string_view DeadSettlementProgress = "UIDeadSettlement_Progress";
+inline constexpr std::string_view VictorySettlementKills = "UIVictorySettlement_Kills";
+inline constexpr std::string_view ReviveAdNotReady = "UIRevive_Ad_Not_Ready";
+
+/// Keys the code formats or shows directly.
+inline constexpr std::array c_codeKeys = {
+    Entry{CrystalUpgradeCompleted, 2},
+    Entry{NotEnoughGoldCoins, 0},
+    Entry{CrystalOnHit, 0},
+    Entry{MissionFailed, 0},
+    Entry{PlayerNoMp, 0},
+    Entry{PropsNeedFreePosition, 0},
+    Entry{PropsNeedDefenseRange, 0},
+    Entry{AttachSkillCrystalInsufficient, 0},
+    Entry{AttachSkillLevelUp, 2},
+    Entry{AttachSkillMaxLevel, 0},
+    Entry{AttachSkillNotUnlocked, 0},
+    Entry{AttachSkillUnlock, 0},
+    Entry{AttachSkillUpgrade, 0},
+    Entry{StartSelectCrystalInsufficient, 0},
+    Entry{BattleCrystalLevelMax, 2},
+    Entry{BattleNextLevel, 1},
+    Entry{BattleNextLevelBoss, 1},
+    Entry{BattleUpgradeCrystal, 4},
+    Entry{BuffNewAbility, 0},
+    Entry{BuffAbilityImprovement, 0},
+    Entry{DeadSettlementBattleTime1, 3},
+    Entry{DeadSettlementBattleTime2, 2},
+    Entry{DeadSettlementKills, 1},
+    Entry{DeadSettlementProgress, 1},
+    Entry{VictorySettlementKills, 1},
+    Entry{ReviveAdNotReady, 0},
+};
+
+/// Label texts authored on the screen templates (a label's authored text is its key).
+/// Screens use these so that every fixed label has both languages.
+inline constexpr std::array c_screenKeys = {
+    Entry{"UIStartSelect_Title", 0},
+    Entry{"UIStartSelect_Start", 0},
+    Entry{"UIStartSelect_LastBattle", 0},
+    Entry{"UIStartSelect_AttachSkill", 0},
+    Entry{"UIStartSelect_Setting", 0},
+    Entry{"UIStartSelect_Language", 0},
+    Entry{"UIStartSelect_Store", 0},
+    Entry{"UIStartSelect_UnLock", 0},
+    Entry{"UIStartSelect_UpGrade", 0},
+    Entry{"UIStartSelect_MaxLevel", 0},
+    Entry{"UIStartSelect_Crystal", 0},
+    Entry{"UIAttachSkill_Title", 0},
+    Entry{"UIAttachSkill_Close", 0},
+    Entry{"UISetting_Title", 0},
+    Entry{"UISetting_Sound", 0},
+    Entry{"UISetting_SoundOn", 0},
+    Entry{"UISetting_SoundOff", 0},
+    Entry{"UISetting_Language", 0},
+    Entry{"UISetting_Chinese", 0},
+    Entry{"UISetting_English", 0},
+    Entry{"UISetting_Close", 0},
+    Entry{"UIBattle_Gold", 0},
+    Entry{"UIBattle_Store", 0},
+    Entry{"UIBattle_PutProps", 0},
+    Entry{"UIBattle_RecoverProps", 0},
+    Entry{"UIBattle_UpgradeCrystal", 0},
+    Entry{"UIBattle_NextLevel", 0},
+    Entry{"UIBattle_Attack", 0},
+    Entry{"UIBattle_AttachSkill", 0},
+    Entry{"UIPlayerBlessing_Text", 0},
+    Entry{"UIBuff_Title", 0},
+    Entry{"UIRevive_Title", 0},
+    Entry{"UIRevive_Crystal", 0},
+    Entry{"UIRevive_Gold", 0},
+    Entry{"UIRevive_AD", 0},
+    Entry{"UIRevive_Quit", 0},
+    Entry{"UIDeadSettlement_Title", 0},
+    Entry{"UIVictorySettlement_Title", 0},
+    Entry{"UISettlement_Gold", 0},
+    Entry{"UISettlement_Crystal", 0},
+    Entry{"UISettlement_Settle", 0},
+    Entry{"UISettlement_ToMain", 0},
+};
+
+}  // namespace cg::LocalisedKey
