@@ -14,18 +14,23 @@ cmake --build "$FUZZ_BUILD" -j "${JOBS:-$(nproc)}" --target cg_fuzzers
 
 shopt -s nullglob
 status=0
-for target in "$FUZZ_BUILD"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
-  name=$(basename "$target")
-  work=$(mktemp -d)
-  for seed in fuzz/*/"${name#fuzz_}".corpus fuzz/"${name#fuzz_}"/corpus; do
-    [ -d "$seed" ] && cp -r "$seed"/. "$work"/
+# Each fuzz/<area>.cmake declares its targets; fuzz/<area>/corpus seeds them and a
+# fuzz/<area>/*.dict, if any, guides them.
+for cmakefile in fuzz/*.cmake; do
+  area=$(basename "$cmakefile" .cmake)
+  for name in $(grep -o 'cg_add_fuzzer( *[A-Za-z0-9_]*' "$cmakefile" | sed 's/cg_add_fuzzer( *//'); do
+    target="$FUZZ_BUILD/fuzz/$name"
+    [ -x "$target" ] || { echo "missing fuzz target $name"; status=1; continue; }
+    work=$(mktemp -d)
+    [ -d "fuzz/$area/corpus" ] && cp -r "fuzz/$area/corpus"/. "$work"/
+    dict=()
+    for d in fuzz/"$area"/*.dict; do dict=(-dict="$ROOT/$d"); done
+    echo "fuzzing $name for ${SECONDS_EACH}s"
+    if ! (cd "$work" && "$target" "${dict[@]}" -max_total_time="$SECONDS_EACH" -print_final_stats=0 . >"$work/log" 2>&1); then
+      echo "$name found a crash:"; tail -40 "$work/log"; cp "$work"/crash-* "$ROOT" 2>/dev/null || true
+      status=1
+    fi
+    rm -rf "$work"
   done
-  echo "fuzzing $name for ${SECONDS_EACH}s"
-  if ! (cd "$work" && "$target" -max_total_time="$SECONDS_EACH" -print_final_stats=0 . >"$work/log" 2>&1); then
-    echo "$name found a crash:"; tail -40 "$work/log"; cp "$work"/crash-* "$ROOT" 2>/dev/null || true
-    status=1
-  fi
-  rm -rf "$work"
 done
 exit $status
