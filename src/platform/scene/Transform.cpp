@@ -39,10 +39,10 @@ glm::vec3 Transform::toEuler(const glm::quat& rotation) {
 }
 
 void Transform::markDirty() {
+  m_changed = true;
   // A dirty transform's whole subtree is already dirty, so the walk can stop there.
   if (m_dirty) return;
   m_dirty = true;
-  m_changed = true;
   for (std::size_t i = 0; i < m_owner.childCount(); ++i) m_owner.child(i)->transform().markDirty();
 }
 
