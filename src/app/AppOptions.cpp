@@ -2,24 +2,48 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace cg::app {
 
 std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) {
   CLI::App cli{"Crystal Guard: defend the crystal against thirty levels of mobs."};
-  cli.add_flag("--headless", options.headless, "Run without a window or audio device, on a fixed time step");
-  cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  auto* headless =
+      cli.add_flag("--headless", options.headless, "Run without a window or audio device, on a fixed time step");
+  auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
   cli.add_option("--fixed-dt", options.fixedDt, "Frame delta of headless runs, in seconds")
       ->check(CLI::Range(0.0001f, 1.0f));
   cli.add_option("--seed", options.seed, "Seed of the random generator");
   cli.add_option("--data-dir", options.dataDir, "Folder for saved progress");
   cli.add_option("--assets", options.assetsDir, "Asset folder to use instead of the built-in one");
   cli.add_option("--report", options.reportFile, "Write a JSON report of the run to this file");
+  std::string window;
+  cli.add_option("--window", window, "Window size in pixels, WxH (default 1280x720)")
+      ->check([](const std::string& value) -> std::string {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 16384 || h > 16384) {
+          return "expected WxH with each side from 64 to 16384, such as 1280x720";
+        }
+        return {};
+      });
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
+  cli.add_flag("--touch", options.touch, "Touch controls: the mouse acts as a finger");
+  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after the last frame")
+      ->needs(frames)
+      ->excludes(headless);
+  cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
+  }
+  if (!window.empty()) {
+    char x = 0;
+    std::sscanf(window.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
   }
   return std::nullopt;
 }

@@ -16,6 +16,13 @@ struct AppOptions {
   std::filesystem::path dataDir;        // empty: the default under XDG_DATA_HOME
   std::filesystem::path assetsDir;      // empty: the built-in asset folders
   std::filesystem::path reportFile;
+  // Window runs.
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  bool touch = false;                // touch controls, the mouse acting as a finger
+  std::filesystem::path screenshot;  // PNG of the window after the last frame (needs --frames)
+  bool demo = false;                 // the render and UI toolkit demo instead of the game
 };
 
 /// Parses the command line. Returns the exit status to leave with when the program

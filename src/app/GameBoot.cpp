@@ -1,6 +1,13 @@
 #include "app/GameBoot.h"
 
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SdlRenderDevice.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/UIComponents.h"
+#include "platform/ui/UISystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -24,6 +31,7 @@ GameBoot::GameBoot(const BootSettings& settings) : m_settings(settings) {
   resources.addRoot(settings.assetsDir.empty() ? builtInAssetsDir() : settings.assetsDir);
   resources.addRoot(generatedAssetsDir());
   TemplateLibrary::shared().clearCache();
+  SpriteLibrary::shared().clearCache();
 
   PrefsStore::shared().open(settings.dataDir / "prefs.db");
   if (settings.seed) Random::engine().seed(*settings.seed);
@@ -31,12 +39,35 @@ GameBoot::GameBoot(const BootSettings& settings) : m_settings(settings) {
   registerAllComponents();
   m_engine = std::make_unique<Engine>();
   m_prefsSave = m_engine->endOfFrameHooks().add([] { PrefsStore::shared().save(); }, Engine::kPrefsSaveOrder);
+
+  // Headless runs never touch the video system, so they need no display.
+  std::unique_ptr<RenderDevice> device;
+  SdlRenderDevice* window = nullptr;
+  if (!settings.headless) {
+    WindowSettings windowSettings;
+    windowSettings.size = {settings.windowWidth, settings.windowHeight};
+    windowSettings.fullscreen = settings.fullscreen;
+    if (auto opened = SdlRenderDevice::open(windowSettings, m_startupError)) {
+      window = opened.get();
+      device = std::move(opened);
+    } else {
+      log::error("{0}", m_startupError);
+    }
+  }
+  if (!device) device = std::make_unique<HeadlessRenderDevice>();
+  m_renderer = std::make_unique<Renderer>(*m_engine, std::move(device));
+  m_ui = std::make_unique<UISystem>(*m_renderer);
+  m_input = std::make_unique<Input>(*m_engine, m_ui.get(), settings.touch ? PlatformKind::TOUCH : PlatformKind::DESKTOP,
+                                    window);
 }
 
 GameBoot::~GameBoot() {
   m_engine->shutdownScene();
   PrefsStore::shared().save();
   m_prefsSave.reset();
+  m_input.reset();
+  m_ui.reset();
+  m_renderer.reset();
   m_engine.reset();
   PrefsStore::shared().close();
 }
@@ -44,6 +75,8 @@ GameBoot::~GameBoot() {
 void registerAllComponents() {
   // Each service and game folder adds its component types here as it comes.
   (void)ComponentRegistry::shared();
+  registerRenderComponents();
+  registerUiComponents();
 }
 
 }  // namespace cg::app

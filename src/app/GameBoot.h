@@ -2,7 +2,7 @@
 // Brings up the engine services the game runs on, in the same way for the executable,
 // the tests and the benchmarks: log, asset roots, preference store, random seed,
 // component registry and the engine itself, with the preference store committed at the
-// end of every frame.
+// end of every frame; then the renderer (window or headless back end), the UI and input.
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/HookList.h"
@@ -11,6 +11,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+
+namespace cg::platform {
+class Input;
+class Renderer;
+class UISystem;
+}  // namespace cg::platform
 
 namespace cg::app {
 
@@ -20,6 +27,11 @@ struct BootSettings {
   std::optional<std::uint32_t> seed;
   bool headless = true;
   bool quietConsole = false;  // tests keep the log capture only
+  // Window runs only (ignored when headless).
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  bool touch = false;  // the platform kind: touch controls driven by the mouse
 };
 
 class GameBoot {
@@ -30,7 +42,13 @@ class GameBoot {
   GameBoot& operator=(const GameBoot&) = delete;
 
   platform::Engine& engine() { return *m_engine; }
+  platform::Renderer& renderer() { return *m_renderer; }
+  platform::UISystem& ui() { return *m_ui; }
+  platform::Input& input() { return *m_input; }
   const BootSettings& settings() const { return m_settings; }
+  /// Why a window run could not start (no display, no renderer); empty when it did. The
+  /// engine then runs on the headless back end, and the caller should stop.
+  const std::string& startupError() const { return m_startupError; }
 
   /// The asset folders of this build: the source assets and the generated ones.
   static std::filesystem::path builtInAssetsDir();
@@ -39,7 +57,11 @@ class GameBoot {
  private:
   BootSettings m_settings;
   std::unique_ptr<platform::Engine> m_engine;
+  std::unique_ptr<platform::Renderer> m_renderer;
+  std::unique_ptr<platform::UISystem> m_ui;
+  std::unique_ptr<platform::Input> m_input;
   platform::HookList<>::Token m_prefsSave;
+  std::string m_startupError;
 };
 
 /// Registers every component type the templates may name.

@@ -1,7 +1,34 @@
 #include "app/AppOptions.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/ToolkitDemo.h"
+
+#include <string>
+
+namespace {
+
+bool quitRequested(void* input) { return static_cast<cg::platform::Input*>(input)->quitRequested(); }
+
+/// The demo's status line: the input mode and the keys held now.
+std::string inputStatus(const cg::platform::Input& input) {
+  using cg::platform::Key;
+  std::string line = input.isTouch() ? "触控模式 Touch mode" : "键盘模式 Keyboard mode";
+  line += "  ·  ";
+  const struct {
+    Key key;
+    const char* name;
+  } keys[] = {{Key::W, "W"}, {Key::A, "A"}, {Key::S, "S"}, {Key::D, "D"}, {Key::J, "J"}, {Key::K, "K"}};
+  for (const auto& k : keys) {
+    line += input.keyHeld(k.key) ? std::string("[") + k.name + "]" : std::string(" ") + k.name + " ";
+  }
+  if (!input.hasFocus()) line += "  ·  窗口失去焦点 Window not focused";
+  return line;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   cg::app::AppOptions options;
@@ -12,11 +39,34 @@ int main(int argc, char** argv) {
   settings.assetsDir = options.assetsDir;
   settings.seed = options.seed;
   settings.headless = options.headless;
+  settings.windowWidth = options.windowWidth;
+  settings.windowHeight = options.windowHeight;
+  settings.fullscreen = options.fullscreen;
+  settings.touch = options.touch;
   cg::app::GameBoot boot(settings);
+  if (!boot.startupError().empty()) {
+    cg::platform::log::error("cannot start a window run ({0}); use --headless to run without a display",
+                             boot.startupError());
+    return 1;
+  }
 
-  const cg::app::RunResult result = cg::app::runFrames(boot.engine(), options);
+  if (options.demo) {
+    cg::platform::Input& input = boot.input();
+    cg::platform::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
+  }
+  if (!options.screenshot.empty()) boot.renderer().requestScreenshot(options.screenshot, *options.frames);
+
+  const cg::app::RunResult result = cg::app::runFrames(boot.engine(), options, quitRequested, &boot.input());
   cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
                           result.gameTime);
   if (!options.reportFile.empty() && !cg::app::writeReport(options.reportFile.string(), result)) return 1;
+  if (!options.screenshot.empty()) {
+    const auto written = boot.renderer().screenshotResult();
+    if (!written || !*written) {
+      cg::platform::log::error("the screenshot {0} was not written", options.screenshot.string());
+      return 1;
+    }
+    cg::platform::log::info("screenshot written to {0}", options.screenshot.string());
+  }
   return 0;
 }

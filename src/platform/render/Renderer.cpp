@@ -1,0 +1,131 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+
+#include <glm/common.hpp>
+
+#include <algorithm>
+
+namespace cg::platform {
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<RenderDevice> device)
+    : m_engine(engine), m_device(std::move(device)), m_previous(s_current) {
+  if (!m_device) m_device = std::make_unique<HeadlessRenderDevice>();
+  s_current = this;
+  m_renderHook = engine.renderHooks().add([this] { renderFrame(); });
+}
+
+Renderer::~Renderer() {
+  // Components that outlive the renderer (a scene torn down later) must not call back.
+  for (SpriteRenderer* sprite : m_sprites) {
+    if (sprite) {
+      sprite->m_renderer = nullptr;
+      sprite->m_slot = -1;
+    }
+  }
+  for (Camera* camera : m_cameras) camera->m_renderer = nullptr;
+  m_renderHook.reset();
+  if (s_current == this) s_current = m_previous;
+}
+
+Camera* Renderer::mainCamera() const { return m_cameras.empty() ? nullptr : m_cameras.front(); }
+
+void Renderer::addCamera(Camera& camera) { m_cameras.push_back(&camera); }
+
+void Renderer::removeCamera(Camera& camera) { std::erase(m_cameras, &camera); }
+
+void Renderer::addSprite(SpriteRenderer& sprite) {
+  sprite.m_slot = static_cast<int>(m_sprites.size());
+  m_sprites.push_back(&sprite);
+  m_bOrderDirty = true;
+}
+
+void Renderer::removeSprite(SpriteRenderer& sprite) {
+  if (sprite.m_slot < 0 || static_cast<std::size_t>(sprite.m_slot) >= m_sprites.size()) return;
+  m_sprites[static_cast<std::size_t>(sprite.m_slot)] = nullptr;
+  sprite.m_slot = -1;
+  ++m_holes;
+}
+
+void Renderer::sortSprites() {
+  if (m_holes > 0) {
+    std::erase(m_sprites, nullptr);
+    m_holes = 0;
+  }
+  if (m_bOrderDirty) {
+    std::sort(m_sprites.begin(), m_sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+      if (a->m_sortingOrder != b->m_sortingOrder) return a->m_sortingOrder < b->m_sortingOrder;
+      return a->m_sequence < b->m_sequence;
+    });
+    m_bOrderDirty = false;
+  }
+  for (std::size_t i = 0; i < m_sprites.size(); ++i) m_sprites[i]->m_slot = static_cast<int>(i);
+}
+
+void Renderer::drawWorld(const Camera& camera) {
+  // Holes only need compacting when they pile up; the walk skips them.
+  if (m_bOrderDirty || m_holes > m_sprites.size() / 2) sortSprites();
+  const glm::ivec2 viewport = m_device->outputSize();
+  const glm::vec2 half = glm::vec2(viewport) * 0.5f;
+  const float k = camera.pixelsPerUnit(viewport);
+  const glm::vec3 eye = camera.transform().position();
+  const bool headless = m_device->headless();
+  static const glm::vec2 kUvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+
+  for (const SpriteRenderer* renderer : m_sprites) {
+    if (!renderer) continue;
+    const Sprite* sprite = renderer->m_sprite.get();
+    if (!sprite || renderer->m_color.a <= 0.0f) continue;
+    TextureHandle* texture = sprite->texture();
+    if (!texture || texture->failed) continue;
+    const glm::mat4& m = renderer->transform().worldMatrix();
+    const glm::vec2 size = sprite->worldSize();
+    const glm::vec2 lo = -sprite->pivot() * size;
+    const glm::vec2 hi = lo + size;
+    const glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    glm::vec2 corners[4];
+    glm::vec2 min(1e30f), max(-1e30f);
+    for (int i = 0; i < 4; ++i) {
+      const float wx = m[0][0] * local[i].x + m[1][0] * local[i].y + m[3][0];
+      const float wy = m[0][1] * local[i].x + m[1][1] * local[i].y + m[3][1];
+      corners[i] = {(wx - eye.x) * k + half.x, half.y - (wy - eye.y) * k};
+      min = glm::min(min, corners[i]);
+      max = glm::max(max, corners[i]);
+    }
+    if (max.x < 0.0f || max.y < 0.0f || min.x > viewport.x || min.y > viewport.y) {
+      ++m_stats.spritesCulled;
+      continue;
+    }
+    if (!headless && !m_device->prepare(*texture)) continue;
+    m_batcher.addQuad(texture, corners, kUvs, GeometryBatcher::toColor(renderer->m_color));
+    m_drawOrder.push_back(renderer);
+    ++m_stats.spritesDrawn;
+  }
+  m_stats.worldDrawCalls = m_batcher.flush(*m_device);
+}
+
+void Renderer::renderFrame() {
+  m_stats = RenderStats{};
+  m_drawOrder.clear();
+  const Camera* camera = mainCamera();
+  m_device->beginFrame(camera ? camera->clearColor() : glm::vec4(0.106f, 0.133f, 0.173f, 1.0f));
+  if (camera) drawWorld(*camera);
+  m_overlay.run(*this);
+  if (m_bScreenshotPending && m_engine.clock().frameCount() >= m_screenshotFrame) {
+    m_bScreenshotPending = false;
+    m_screenshotResult = m_device->saveScreenshot(m_screenshotFile);
+  }
+  m_device->present();
+}
+
+void Renderer::requestScreenshot(std::filesystem::path file, std::uint64_t frame) {
+  m_screenshotFile = std::move(file);
+  m_screenshotFrame = frame;
+  m_bScreenshotPending = true;
+  m_screenshotResult.reset();
+}
+
+}  // namespace cg::platform

@@ -1,0 +1,57 @@
+#pragma once
+// The window back end: an SDL window with an accelerated, vsynced renderer and render
+// batching on. Textures are loaded on first use (SVG rasterised at the sprite's pixel
+// size) and freed when the device goes away.
+
+#include "platform/render/RenderDevice.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+struct SDL_Window;
+
+namespace cg::platform {
+
+struct WindowSettings {
+  std::string title = "Crystal Guard";
+  glm::ivec2 size{1280, 720};
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+class SdlRenderDevice final : public RenderDevice {
+ public:
+  /// Opens the window; none with `error` set when the video system or window fails.
+  static std::unique_ptr<SdlRenderDevice> open(const WindowSettings& settings, std::string& error);
+  ~SdlRenderDevice() override;
+
+  bool headless() const override { return false; }
+  glm::ivec2 outputSize() const override;
+  void beginFrame(const glm::vec4& clearColor) override;
+  bool prepare(TextureHandle& texture) override;
+  void upload(TextureHandle& texture, SDL_Surface* surface) override;
+  void drawGeometry(TextureHandle* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount) override;
+  bool saveScreenshot(const std::filesystem::path& file) override;
+  void present() override;
+  void forget(TextureHandle& texture) override;
+
+  SDL_Window* window() const { return m_window; }
+  /// Window size in screen coordinates (mouse coordinates), which may differ from the
+  /// drawable size on high-density displays.
+  glm::ivec2 windowSize() const;
+  void setFullscreen(bool fullscreen);
+  bool fullscreen() const;
+
+ private:
+  SdlRenderDevice() = default;
+  void track(TextureHandle& texture);
+
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  std::unordered_set<TextureHandle*> m_loaded;  // freed before the renderer dies
+  bool m_ownsVideo = false;
+};
+
+}  // namespace cg::platform

@@ -1,0 +1,23 @@
+#include "platform/render/Sprite.h"
+
+#include "platform/render/RenderDevice.h"
+
+#include <SDL.h>
+
+namespace cg::platform {
+
+TextureHandle::~TextureHandle() {
+  // The back end clears `native` and `owner` before its renderer goes away, so this
+  // never frees a texture of a dead renderer.
+  if (owner) owner->forget(*this);
+  if (native) SDL_DestroyTexture(native);
+}
+
+Sprite::Sprite(std::string name, std::shared_ptr<TextureHandle> texture, glm::ivec2 pixelSize, glm::vec2 pivot)
+    : m_name(std::move(name)), m_texture(std::move(texture)), m_pixelSize(pixelSize), m_pivot(pivot) {}
+
+std::shared_ptr<const Sprite> Sprite::placeholder(std::string name) {
+  return std::make_shared<const Sprite>(std::move(name), nullptr, glm::ivec2(0, 0), glm::vec2(0.5f, 0.5f));
+}
+
+}  // namespace cg::platform

@@ -1,0 +1,107 @@
+#include "RenderFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace cg::test {
+namespace {
+
+using platform::SpriteRenderer;
+using ::testing::ElementsAre;
+
+class SpriteRendering : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    device().setOutputSize({1280, 720});
+    addCamera({0.0f, 0.0f}, 3.6f);  // 100 pixels per unit, origin at (640, 360)
+  }
+  std::vector<const SpriteRenderer*> drawn() { return renderer().drawOrder(); }
+};
+
+TEST_F(SpriteRendering, DrawsInSortingOrderAndEqualOrdersInCreationOrder) {
+  auto* a = addSprite("A", "DemoShapes:gem", {0.0f, 0.0f}, 2);
+  auto* b = addSprite("B", "DemoShapes:star", {0.0f, 0.0f}, 0);
+  auto* c = addSprite("C", "DemoShapes:gem", {0.0f, 0.0f}, 1);
+  auto* d = addSprite("D", "DemoShapes:star", {0.0f, 0.0f}, 0);
+  step();
+  EXPECT_THAT(drawn(), ElementsAre(b, d, c, a));
+
+  a->setSortingOrder(-1);
+  d->setSortingOrder(5);
+  step();
+  EXPECT_THAT(drawn(), ElementsAre(a, b, c, d));
+
+  // Re-enabling keeps the creation order among equals.
+  b->setSortingOrder(1);
+  c->setEnabled(false);
+  step();
+  EXPECT_THAT(drawn(), ElementsAre(a, b, d));
+  c->setEnabled(true);
+  step();
+  EXPECT_THAT(drawn(), ElementsAre(a, b, c, d));
+}
+
+TEST_F(SpriteRendering, DisabledInactiveDestroyedAndOffScreenRenderersDrawNothing) {
+  auto* shown = addSprite("Shown", "DemoShapes:gem", {0.0f, 0.0f});
+  addSprite("Disabled", "DemoShapes:gem", {0.0f, 0.0f})->setEnabled(false);
+  addSprite("Hidden", "DemoShapes:gem", {0.0f, 0.0f})->gameObject().setActive(false);
+  addSprite("Gone", "DemoShapes:gem", {0.0f, 0.0f})->gameObject().destroy();
+  addSprite("Far", "DemoShapes:gem", {9.0f, 0.0f});
+  addSprite("Clear", "DemoShapes:gem", {0.0f, 0.0f})->setColor({1.0f, 1.0f, 1.0f, 0.0f});
+  step();
+  EXPECT_THAT(drawn(), ElementsAre(shown));
+  EXPECT_EQ(renderer().stats().spritesCulled, 1);
+}
+
+TEST_F(SpriteRendering, ConsecutiveSpritesOfOneTextureShareADrawCall) {
+  // Orders 0..5 alternate two textures: every sprite needs its own call.
+  for (int i = 0; i < 6; ++i) addSprite("S", i % 2 ? "DemoShapes:gem" : "Demo:icon_coin", {0.0f, 0.0f}, i);
+  step();
+  EXPECT_EQ(renderer().stats().worldDrawCalls, 6);
+  // Grouped by order, the same six sprites take two.
+  for (const SpriteRenderer* s : std::vector<const SpriteRenderer*>(drawn())) {
+    const_cast<SpriteRenderer*>(s)->setSortingOrder(s->sprite()->name() == "DemoShapes:gem" ? 1 : 0);
+  }
+  step();
+  EXPECT_EQ(renderer().stats().spritesDrawn, 6);
+  EXPECT_EQ(renderer().stats().worldDrawCalls, 2);
+}
+
+TEST_F(SpriteRendering, QuadFollowsPositionScaleMirroringAndRotation) {
+  device().setCapture(true);
+  auto* gem = addSprite("Gem", "DemoShapes:gem", {1.0f, 0.5f});  // 128 px, pivot in the centre
+  step();
+  ASSERT_EQ(device().submissions().size(), 1u);
+  const auto& v = device().submissions()[0].vertices;
+  ASSERT_EQ(v.size(), 4u);
+  // Bottom-left corner first; window pixels with the origin at the top-left.
+  EXPECT_FLOAT_EQ(v[0].position.x, 740.0f - 64.0f);
+  EXPECT_FLOAT_EQ(v[0].position.y, 310.0f + 64.0f);
+  EXPECT_FLOAT_EQ(v[2].position.x, 740.0f + 64.0f);
+  EXPECT_FLOAT_EQ(v[2].position.y, 310.0f - 64.0f);
+
+  // Mirrored: the left texture edge (u = 0) lands on the right.
+  gem->transform().setLocalScale(glm::vec3(-2.0f, 1.0f, 1.0f));
+  step();
+  const auto& m = device().submissions()[0].vertices;
+  EXPECT_FLOAT_EQ(m[0].tex_coord.x, 0.0f);
+  EXPECT_FLOAT_EQ(m[0].position.x, 740.0f + 128.0f);
+
+  // A quarter turn about the screen axis puts the bottom-left corner at the bottom-right.
+  gem->transform().setLocalScale(glm::vec3(1.0f));
+  gem->transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  step();
+  const auto& r = device().submissions()[0].vertices;
+  EXPECT_NEAR(r[0].position.x, 740.0f + 64.0f, 1e-3f);
+  EXPECT_NEAR(r[0].position.y, 310.0f + 64.0f, 1e-3f);
+
+  // The colour multiplies: it is the vertex colour.
+  gem->setColor({1.0f, 0.5f, 0.0f, 1.0f});
+  step();
+  EXPECT_EQ(device().submissions()[0].vertices[0].color.g, 128);
+}
+
+}  // namespace
+}  // namespace cg::test
