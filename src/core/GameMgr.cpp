@@ -1,0 +1,44 @@
+#include "core/GameMgr.h"
+
+#include "ui/UIMgr.h"
+
+namespace cg {
+
+GameMgr::GameMgr() = default;
+GameMgr::~GameMgr() = default;
+
+void GameMgr::doStartPlayAction() {
+  m_listStartPlayAction.clear();
+  ++m_queueGeneration;
+  m_listStartPlayAction.push_back(std::make_unique<TransitionUIOpenAction>());
+  m_listStartPlayAction.push_back(std::make_unique<InitHandlerAction>());
+  m_listStartPlayAction.push_back(std::make_unique<TransitionUICloseAction>());
+}
+
+void GameMgr::addAction(std::unique_ptr<Action> action) {
+  if (action) m_listStartPlayAction.push_back(std::move(action));
+}
+
+void GameMgr::onStart() {
+  // The rewarded-ad service is initialised here once the ad subsystem exists.
+  if (UIMgr* ui = UIMgr::Instance()) ui->showUI(UIMgr::UI_NAME_START_SELECT);
+}
+
+void GameMgr::onFrameTick(float deltaTime) {
+  (void)deltaTime;
+  if (m_listStartPlayAction.empty()) return;
+  // The head is held outside the queue while it runs, so an update that rebuilds the
+  // queue cannot destroy the action it is running in.
+  std::unique_ptr<Action> head = std::move(m_listStartPlayAction.front());
+  m_listStartPlayAction.pop_front();
+  const std::uint64_t generation = m_queueGeneration;
+  const Action::ActionState state = head->update();
+  if (generation != m_queueGeneration) return;  // replaced by a new queue: the old head is done
+  if (state == Action::ActionState::FAIL) {
+    m_listStartPlayAction.clear();
+  } else if (state == Action::ActionState::RUNING) {
+    m_listStartPlayAction.push_front(std::move(head));
+  }
+}
+
+}  // namespace cg

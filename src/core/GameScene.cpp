@@ -1,0 +1,25 @@
+#include "core/GameScene.h"
+
+#include "config/ConfigMgr.h"
+#include "core/GameMgr.h"
+#include "core/HandlerMgr.h"
+#include "platform/scene/Engine.h"
+#include "ui/UIRoot.h"
+
+namespace cg {
+
+bool buildGameScene(platform::Engine& engine) {
+  platform::Scene& scene = engine.scene();
+  platform::SceneObject* configObject = scene.createObject("ConfigMgr");
+  const ConfigMgr* config = configObject->addComponent<ConfigMgr>();
+  if (!config->loaded()) {
+    configObject->destroy();
+    return false;
+  }
+  scene.createObject("HandlerMgr")->addComponent<HandlerMgr>();
+  createUIRoot(scene);
+  scene.createObject("GameMgr")->addComponent<GameMgr>();
+  return true;
+}
+
+}  // namespace cg

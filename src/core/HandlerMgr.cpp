@@ -1,0 +1,114 @@
+#include "core/HandlerMgr.h"
+
+#include "PBHandlerBattleCache.pb.h"
+#include "actors/HandlerMob.h"
+#include "actors/HandlerPlayer.h"
+#include "actors/HandlerPlayerProps.h"
+#include "core/BattleCacheCheck.h"
+#include "core/HandlerCache.h"
+#include "core/HandlerCommand.h"
+#include "core/HandlerItem.h"
+#include "core/HandlerTime.h"
+#include "levels/HandlerCheckpoint.h"
+#include "persist/CacheData.h"
+#include "persist/MessageText.h"
+#include "persist/UnreadableBackup.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace cg {
+
+using platform::PrefsStore;
+
+HandlerMgr::HandlerMgr() = default;
+HandlerMgr::~HandlerMgr() = default;
+
+void HandlerMgr::onCreate() {
+  publishInstance();
+  m_cacheData = std::make_unique<CacheData>();
+  // Creation order matters: HandlerItem reads the cache as it is created.
+  platform::SceneObject& self = gameObject();
+  self.addComponent<HandlerTime>();
+  self.addComponent<HandlerItem>();
+  self.addComponent<HandlerCheckpoint>();
+  self.addComponent<HandlerPlayer>();
+  self.addComponent<HandlerMob>();
+  self.addComponent<HandlerCommand>();
+  self.addComponent<HandlerCache>();
+  self.addComponent<HandlerPlayerProps>();
+  m_saveToken = engine().endOfFrameHooks().add(
+      [this] {
+        if (m_cacheData) m_cacheData->doSave();
+      },
+      c_cacheSaveOrder);
+  parseBattleCache();
+}
+
+void HandlerMgr::onDestroy() {
+  // Changes made in the frame the manager goes away still reach the store.
+  if (m_cacheData) m_cacheData->doSave();
+  m_saveToken.reset();
+  m_cacheData.reset();
+  withdrawInstance();
+}
+
+void HandlerMgr::resetPlayData() {
+  // Mobs go back to their pools before the map they stand on is cleared, then the
+  // player, then the props.
+  if (auto* h = HandlerMob::Instance()) h->resetBattleData();
+  if (auto* h = HandlerCheckpoint::Instance()) h->resetBattleData();
+  if (auto* h = HandlerPlayer::Instance()) h->resetBattleData();
+  if (auto* h = HandlerCommand::Instance()) h->resetBattleData();
+  if (auto* h = HandlerCache::Instance()) h->resetBattleData();
+  if (auto* h = HandlerPlayerProps::Instance()) h->resetBattleData();
+}
+
+void HandlerMgr::saveBattleCache() {
+  auto cache = std::make_unique<MsgPB::AllHandlerCache>();
+  if (auto* h = HandlerCheckpoint::Instance()) h->saveBattleCache(*cache);
+  if (auto* h = HandlerPlayer::Instance()) h->saveBattleCache(*cache);
+  if (auto* h = HandlerPlayerProps::Instance()) h->saveBattleCache(*cache);
+  if (auto* h = HandlerCache::Instance()) h->saveBattleCache(*cache);
+  PrefsStore::shared().setString(m_strBattleCache, persist::writeMessageText(*cache));
+  m_allhandlerCache = std::move(cache);
+}
+
+void HandlerMgr::parseBattleCache() {
+  PrefsStore& prefs = PrefsStore::shared();
+  m_allhandlerCache.reset();
+  const std::string text = prefs.getString(m_strBattleCache);
+  // The stored run moves into memory: it is written again only by the next save.
+  prefs.deleteKey(m_strBattleCache);
+  if (text.empty()) return;
+
+  auto cache = std::make_unique<MsgPB::AllHandlerCache>();
+  std::string error;
+  if (persist::readMessageText(text, *cache, error) == persist::ReadStatus::OK && checkBattleCache(*cache, error)) {
+    m_allhandlerCache = std::move(cache);
+    return;
+  }
+  const std::string backup = persist::keepUnreadable(prefs, m_strBattleCache, text);
+  platform::log::error(
+      "the suspended run \"{0}\" cannot be restored: {1}; the game starts without it, its text is kept under \"{2}\"",
+      m_strBattleCache, error, backup);
+}
+
+bool HandlerMgr::doLastBattle() {
+  if (!m_allhandlerCache) {
+    platform::log::error("doLastBattle: there is no suspended run to restore");
+    return false;
+  }
+  const MsgPB::AllHandlerCache& cache = *m_allhandlerCache;
+  if (auto* h = HandlerCheckpoint::Instance()) h->parseBattleCache(cache);
+  if (auto* h = HandlerPlayer::Instance()) h->parseBattleCache(cache);
+  if (auto* h = HandlerPlayerProps::Instance()) h->parseBattleCache(cache);
+  if (auto* h = HandlerCache::Instance()) h->parseBattleCache(cache);
+  return true;
+}
+
+void HandlerMgr::clearBattleCache() {
+  PrefsStore::shared().deleteKey(m_strBattleCache);
+  m_allhandlerCache.reset();
+}
+
+}  // namespace cg

@@ -1,0 +1,63 @@
+#pragma once
+// Owns the battle handlers and the key-value cache. On creation it creates the cache,
+// adds the eight handlers to its own object in a fixed order (each handler's creation
+// step runs before the next is added) and moves a stored suspended run into memory,
+// deleting it from the preference store. After all frame ticks of every frame it writes
+// the changed parts of the key-value cache, before the preference store commits.
+//
+// A stored run that cannot be read or restored is logged and dropped, and its text is
+// kept under "battle_cache.unreadable" (see UnreadableBackup.h).
+
+#include "core/SingleInstance.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/HookList.h"
+
+#include <memory>
+#include <string_view>
+
+namespace MsgPB {
+class AllHandlerCache;
+}
+
+namespace cg {
+
+class CacheData;
+
+class HandlerMgr : public platform::Component, public SingleInstance<HandlerMgr> {
+ public:
+  static constexpr std::string_view m_strBattleCache = "battle_cache";
+  /// End-of-frame order of the cache save: before the preference store commits.
+  static constexpr int c_cacheSaveOrder = platform::Engine::kPrefsSaveOrder - 100;
+
+  HandlerMgr();
+  ~HandlerMgr() override;
+
+  /// Resets the battle state of the handlers; the inventory and the cache keep theirs.
+  void resetPlayData();
+  /// Writes the current run as the suspended run, in memory and in the store.
+  void saveBattleCache();
+  /// Reads the suspended run from the store into memory and deletes it from the store.
+  void parseBattleCache();
+  /// Restores the handlers from the run in memory. False (logged) when there is none.
+  bool doLastBattle();
+  /// Forgets the suspended run, in memory and in the store.
+  void clearBattleCache();
+  /// A suspended run is in memory.
+  bool hasOldBattle() const { return m_allhandlerCache != nullptr; }
+  /// The suspended run in memory, or nullptr.
+  const MsgPB::AllHandlerCache* allHandlerCache() const { return m_allhandlerCache.get(); }
+
+  CacheData* cacheData() const { return m_cacheData.get(); }
+
+ protected:
+  void onCreate() override;
+  void onDestroy() override;
+
+ private:
+  std::unique_ptr<CacheData> m_cacheData;
+  std::unique_ptr<MsgPB::AllHandlerCache> m_allhandlerCache;
+  platform::HookList<>::Token m_saveToken;
+};
+
+}  // namespace cg

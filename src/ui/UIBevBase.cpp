@@ -1,0 +1,39 @@
+#include "ui/UIBevBase.h"
+
+#include "config/MultiLanguage.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/TextLabel.h"
+
+namespace cg {
+
+using platform::SceneObject;
+using platform::TextLabel;
+
+void UIBevBase::onCreate() { setTextLanguageCache(gameObject()); }
+
+void UIBevBase::doShow() { gameObject().setActive(true); }
+
+void UIBevBase::doHide() { gameObject().setActive(false); }
+
+void UIBevBase::doLanguageChange() { refreshTextLanguage(gameObject()); }
+
+void UIBevBase::setTextLanguageCache(SceneObject& gbRoot) {
+  if (auto* label = gbRoot.getComponent<TextLabel>()) {
+    auto* cache = gbRoot.getComponent<UILanguageKeyCache>();
+    if (!cache) {
+      cache = gbRoot.addComponent<UILanguageKeyCache>();
+      cache->m_key = label->text();
+    }
+    label->setText(MultiLanguage::LC(cache->m_key));
+  }
+  for (std::size_t i = 0; i < gbRoot.childCount(); ++i) setTextLanguageCache(*gbRoot.child(i));
+}
+
+void UIBevBase::refreshTextLanguage(SceneObject& gbRoot) {
+  if (auto* label = gbRoot.getComponent<TextLabel>()) {
+    if (const auto* cache = gbRoot.getComponent<UILanguageKeyCache>()) label->setText(MultiLanguage::LC(cache->m_key));
+  }
+  for (std::size_t i = 0; i < gbRoot.childCount(); ++i) refreshTextLanguage(*gbRoot.child(i));
+}
+
+}  // namespace cg

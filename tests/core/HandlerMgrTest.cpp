@@ -1,0 +1,193 @@
+#include "GameFixture.h"
+#include "PBHandlerBattleCache.pb.h"
+#include "actors/HandlerMob.h"
+#include "actors/HandlerPlayer.h"
+#include "actors/HandlerPlayerProps.h"
+#include "config/ConfigMgr.h"
+#include "config/MultiLanguage.h"
+#include "core/GameMgr.h"
+#include "core/HandlerCache.h"
+#include "core/HandlerCommand.h"
+#include "core/HandlerItem.h"
+#include "core/HandlerMgr.h"
+#include "core/HandlerTime.h"
+#include "levels/HandlerCheckpoint.h"
+#include "persist/Base64.h"
+#include "persist/CacheData.h"
+#include "persist/MessageText.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/scene/SceneObject.h"
+#include "ui/UIMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace cg::test {
+namespace {
+
+using platform::PrefsStore;
+using platform::log::Level;
+
+constexpr std::string_view kBattleCache = HandlerMgr::m_strBattleCache;
+
+class StartUp : public GameFixture {
+ protected:
+  /// Stores `text` as the suspended run and starts the game again.
+  void restartWithStoredRun(const std::string& text) {
+    PrefsStore::shared().setString(kBattleCache, text);
+    step();
+    platform::log::clearCaptured();
+    restartGame();
+  }
+};
+
+TEST_F(StartUp, BuildsTheManagersInOrderAndShowsTheMenuBeforeTheFirstTick) {
+  buildScene();
+  const char* order[] = {"ConfigMgr", "HandlerMgr", "UIRoot", "GameMgr"};
+  ASSERT_GE(scene().rootCount(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(scene().rootObject(i)->name(), order[i]);
+  EXPECT_TRUE(ConfigMgr::Instance()->loaded());
+  ASSERT_NE(UIMgr::Instance(), nullptr);
+  ASSERT_NE(GameMgr::Instance(), nullptr);
+
+  platform::SceneObject* menu = UIMgr::Instance()->findUIObject(UIMgr::UI_NAME_START_SELECT);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->activeSelf());
+  step();
+  EXPECT_TRUE(menu->activeSelf());
+  // Shown once: hidden again, it stays hidden.
+  UIMgr::Instance()->hideUI(UIMgr::UI_NAME_START_SELECT);
+  step(5);
+  EXPECT_FALSE(menu->activeSelf());
+  EXPECT_EQ(platform::log::errorCount(), 0u);
+}
+
+TEST_F(StartUp, HandlerMgrAddsTheEightHandlersInOrder) {
+  buildScene();
+  const platform::SceneObject& object = HandlerMgr::Instance()->gameObject();
+  std::vector<HandlerBase*> handlers;
+  object.getComponents(handlers);
+  const std::type_info* expected[] = {&typeid(HandlerTime),    &typeid(HandlerItem),    &typeid(HandlerCheckpoint),
+                                      &typeid(HandlerPlayer),  &typeid(HandlerMob),     &typeid(HandlerCommand),
+                                      &typeid(HandlerCache),   &typeid(HandlerPlayerProps)};
+  ASSERT_EQ(handlers.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(typeid(*handlers[i]), *expected[i]) << i;
+  EXPECT_NE(HandlerTime::Instance(), nullptr);
+  EXPECT_NE(HandlerPlayerProps::Instance(), nullptr);
+  ASSERT_NE(CacheData::Instance(), nullptr);
+}
+
+TEST_F(StartUp, AValidStoredRunMovesIntoMemoryAndLeavesTheStore) {
+  buildScene();
+  const MsgPB::AllHandlerCache run = makeRestorableRun();
+  restartWithStoredRun(persist::writeMessageText(run));
+  EXPECT_TRUE(HandlerMgr::Instance()->hasOldBattle());
+  EXPECT_FALSE(PrefsStore::shared().hasKey(kBattleCache));
+  EXPECT_EQ(platform::log::errorCount(), 0u);
+
+  // Resume, then quit before the next level ends: the run is gone next time.
+  step();
+  ASSERT_TRUE(HandlerMgr::Instance()->doLastBattle());
+  EXPECT_EQ(HandlerCheckpoint::Instance()->CurrLevel(), 7);
+  EXPECT_EQ(HandlerCheckpoint::Instance()->CrystalLevel(), 3);
+  EXPECT_FLOAT_EQ(HandlerCache::Instance()->BattleTime(), 95.5f);
+  EXPECT_TRUE(HandlerCache::Instance()->Revived());
+  step();
+  restartGame();
+  EXPECT_FALSE(HandlerMgr::Instance()->hasOldBattle());
+}
+
+TEST_F(StartUp, AStoredRunThatCannotBeRestoredIsDroppedLoggedAndKept) {
+  buildScene();
+  MsgPB::AllHandlerCache noPlayer = makeRestorableRun();
+  noPlayer.clear_playercache();
+  MsgPB::AllHandlerCache unknownGun = makeRestorableRun();
+  unknownGun.mutable_playercache()->set_gunid(987654);
+  MsgPB::AllHandlerCache badLevel = makeRestorableRun();
+  badLevel.mutable_playercache()->set_gunlevel(99);
+  MsgPB::AllHandlerCache noCrystal = makeRestorableRun();
+  noCrystal.mutable_checkpointcache()->set_crystallevel(0);
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"not Base64", "%%% not base64 %%%", "not valid Base64"},
+      {"not a message", base64::encode("\x0a\xff\xff\xff"), "not a MsgPB.AllHandlerCache"},
+      {"a foreign message", base64::encode(std::string("\x28\x05", 2)), "does not have"},
+      {"a part missing", persist::writeMessageText(noPlayer), "playerCache"},
+      {"an unknown gun", persist::writeMessageText(unknownGun), "gunID 987654"},
+      {"a gun level out of range", persist::writeMessageText(badLevel), "gunLevel 99"},
+      {"an unknown crystal level", persist::writeMessageText(noCrystal), "crystallevel 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrefsStore::shared().deleteKey("battle_cache.unreadable");
+    restartWithStoredRun(c.text);
+    EXPECT_FALSE(HandlerMgr::Instance()->hasOldBattle());
+    EXPECT_FALSE(PrefsStore::shared().hasKey(kBattleCache));
+    EXPECT_TRUE(platform::log::capturedContains(Level::Error, c.logged));
+    EXPECT_EQ(PrefsStore::shared().getString("battle_cache.unreadable"), c.text);
+  }
+}
+
+TEST_F(StartUp, ASavedRunIsStoredAndASettlementClearsIt) {
+  buildScene();
+  step();
+  HandlerMgr& mgr = *HandlerMgr::Instance();
+  EXPECT_FALSE(mgr.hasOldBattle());
+  mgr.saveBattleCache();
+  EXPECT_TRUE(mgr.hasOldBattle());
+  ASSERT_TRUE(PrefsStore::shared().hasKey(kBattleCache));
+  MsgPB::AllHandlerCache stored;
+  std::string error;
+  ASSERT_EQ(persist::readMessageText(PrefsStore::shared().getString(kBattleCache), stored, error),
+            persist::ReadStatus::OK);
+  EXPECT_TRUE(stored.has_checkpointcache() && stored.has_playercache() && stored.has_propscache() &&
+              stored.has_othercache());
+  EXPECT_EQ(stored.checkpointcache().crystallevel(), 1);
+
+  mgr.clearBattleCache();
+  EXPECT_FALSE(mgr.hasOldBattle());
+  EXPECT_FALSE(PrefsStore::shared().hasKey(kBattleCache));
+  EXPECT_FALSE(mgr.doLastBattle());  // nothing to restore: logged, nothing happens
+}
+
+TEST_F(StartUp, ResetPlayDataResetsTheRunButNotTheInventoryOrTheCache) {
+  buildScene();
+  step();
+  HandlerMgr& mgr = *HandlerMgr::Instance();
+  const MsgPB::AllHandlerCache run = makeRestorableRun();
+  HandlerCheckpoint::Instance()->parseBattleCache(run);
+  HandlerCache::Instance()->parseBattleCache(run);
+  HandlerItem::Instance()->addItem(11, 120);
+  CacheData::Instance()->setInt32("gun_2_level", 4);
+  step(10);
+  EXPECT_GT(HandlerCache::Instance()->BattleTime(), 95.5f);  // the run's clock runs every frame
+
+  mgr.resetPlayData();
+  EXPECT_EQ(HandlerCheckpoint::Instance()->CurrLevel(), 0);
+  EXPECT_EQ(HandlerCheckpoint::Instance()->CrystalLevel(), 1);
+  EXPECT_FLOAT_EQ(HandlerCache::Instance()->BattleTime(), 0.0f);
+  EXPECT_FALSE(HandlerCache::Instance()->Revived());
+  EXPECT_EQ(HandlerItem::Instance()->getItemCount(11), 120);
+  EXPECT_EQ(CacheData::Instance()->getInt32("gun_2_level", 1), 4);
+}
+
+TEST_F(StartUp, TheKeyValueCacheIsWrittenInTheFrameOfTheChange) {
+  buildScene();
+  step();
+  CacheData::Instance()->setInt32("gun_3_level", 2);
+  EXPECT_TRUE(CacheData::Instance()->dirty());
+  step();
+  EXPECT_FALSE(CacheData::Instance()->dirty());
+  EXPECT_FALSE(PrefsStore::shared().dirty());  // and committed by the store in that frame
+  restartGame();
+  EXPECT_EQ(CacheData::Instance()->getInt32("gun_3_level", 1), 2);
+}
+
+}  // namespace
+}  // namespace cg::test
