@@ -36,11 +36,16 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
       ->needs(frames)
       ->excludes(headless);
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
+  auto* checkConfig =
+      cli.add_option("--check-config", options.checkConfigFile,
+                     "Check a configuration file (default: the shipped one), print every problem and exit")
+          ->expected(0, 1);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  options.checkConfig = checkConfig->count() > 0;
   if (!window.empty()) {
     char x = 0;
     std::sscanf(window.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);

@@ -23,6 +23,9 @@ struct AppOptions {
   bool touch = false;                // touch controls, the mouse acting as a finger
   std::filesystem::path screenshot;  // PNG of the window after the last frame (needs --frames)
   bool demo = false;                 // the render and UI toolkit demo instead of the game
+  // --check-config [FILE]: check a configuration file (the shipped one when FILE is empty).
+  bool checkConfig = false;
+  std::filesystem::path checkConfigFile;
 };
 
 /// Parses the command line. Returns the exit status to leave with when the program

@@ -1,6 +1,16 @@
 #include "app/GameBoot.h"
 
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioService.h"
+#include "platform/behaviour/BehaviorTree.h"
+#include "platform/behaviour/TreeLibrary.h"
+#include "config/ConfigMgr.h"
+#include "core/RegisterCore.h"
+#include "ui/RegisterUi.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenRunner.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Renderer.h"
@@ -27,17 +37,24 @@ GameBoot::GameBoot(const BootSettings& settings) : m_settings(settings) {
   log::setConsoleEnabled(!settings.quietConsole);
 
   Resources& resources = Resources::shared();
-  resources.clearCache();
+  resources.resetRoots();
   resources.addRoot(settings.assetsDir.empty() ? builtInAssetsDir() : settings.assetsDir);
   resources.addRoot(generatedAssetsDir());
   TemplateLibrary::shared().clearCache();
+  TreeLibrary::shared().clearCache();
   SpriteLibrary::shared().clearCache();
 
   PrefsStore::shared().open(settings.dataDir / "prefs.db");
   if (settings.seed) Random::engine().seed(*settings.seed);
 
-  registerAllComponents();
   m_engine = std::make_unique<Engine>();
+  // Physics first: it names the layers that templates refer to.
+  m_physics = PhysicsWorld::install(*m_engine);
+  registerAllComponents();
+  m_tweens = TweenRunner::install(*m_engine);
+  AudioSettings audio;
+  audio.silent = settings.headless;
+  m_audio = AudioService::install(*m_engine, audio);
   m_prefsSave = m_engine->endOfFrameHooks().add([] { PrefsStore::shared().save(); }, Engine::kPrefsSaveOrder);
 
   // Headless runs never touch the video system, so they need no display.
@@ -68,15 +85,24 @@ GameBoot::~GameBoot() {
   m_input.reset();
   m_ui.reset();
   m_renderer.reset();
+  m_audio.reset();
+  m_tweens.reset();
+  m_physics.reset();
   m_engine.reset();
   PrefsStore::shared().close();
 }
 
 void registerAllComponents() {
   // Each service and game folder adds its component types here as it comes.
-  (void)ComponentRegistry::shared();
+  ComponentRegistry& registry = ComponentRegistry::shared();
+  registerPhysicsComponents(registry);
+  registerBehaviourComponents(registry);
+  registerAudioComponents(registry);
   registerRenderComponents();
   registerUiComponents();
+  cg::registerConfigComponents(registry);
+  cg::registerCoreComponents(registry);
+  cg::registerUiComponents(registry);
 }
 
 }  // namespace cg::app

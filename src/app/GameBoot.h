@@ -2,7 +2,8 @@
 // Brings up the engine services the game runs on, in the same way for the executable,
 // the tests and the benchmarks: log, asset roots, preference store, random seed,
 // component registry and the engine itself, with the preference store committed at the
-// end of every frame; then the renderer (window or headless back end), the UI and input.
+// end of every frame; then physics, tweens, audio (silent when headless), the renderer
+// (window or headless back end), the UI and input.
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/HookList.h"
@@ -14,8 +15,11 @@
 #include <string>
 
 namespace cg::platform {
+class AudioService;
 class Input;
+class PhysicsWorld;
 class Renderer;
+class TweenRunner;
 class UISystem;
 }  // namespace cg::platform
 
@@ -57,6 +61,9 @@ class GameBoot {
  private:
   BootSettings m_settings;
   std::unique_ptr<platform::Engine> m_engine;
+  std::unique_ptr<platform::PhysicsWorld> m_physics;
+  std::unique_ptr<platform::TweenRunner> m_tweens;
+  std::unique_ptr<platform::AudioService> m_audio;
   std::unique_ptr<platform::Renderer> m_renderer;
   std::unique_ptr<platform::UISystem> m_ui;
   std::unique_ptr<platform::Input> m_input;

@@ -1,11 +1,15 @@
 #include "app/AppOptions.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "config/ConfigCheck.h"
+#include "core/GameScene.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/ToolkitDemo.h"
 
+#include <iostream>
 #include <string>
 
 namespace {
@@ -34,6 +38,22 @@ int main(int argc, char** argv) {
   cg::app::AppOptions options;
   if (auto exitCode = cg::app::parseCommandLine(argc, argv, options)) return *exitCode;
 
+  if (options.checkConfig) {
+    cg::platform::Resources resources;
+    resources.addRoot(options.assetsDir.empty() ? cg::app::GameBoot::builtInAssetsDir() : options.assetsDir);
+    resources.addRoot(cg::app::GameBoot::generatedAssetsDir());
+    const auto file = options.checkConfigFile.empty() ? resources.locate("Config/all", ".bytes")
+                                                      : std::optional<std::filesystem::path>(options.checkConfigFile);
+    if (!file) {
+      std::cerr << "no configuration file: the resource Config/all was not built\n";
+      return 2;
+    }
+    cg::ConfigCheckOptions check;
+    check.bCheckResources = true;
+    check.resourceExists = cg::resourcesLookup(resources);
+    return cg::runConfigCheck(*file, check, std::cout);
+  }
+
   cg::app::BootSettings settings;
   settings.dataDir = cg::app::resolveDataDir(options);
   settings.assetsDir = options.assetsDir;
@@ -53,6 +73,8 @@ int main(int argc, char** argv) {
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::platform::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
+  } else if (!cg::buildGameScene(boot.engine())) {
+    return 1;  // the configuration could not be loaded; ConfigMgr has said why
   }
   if (!options.screenshot.empty()) boot.renderer().requestScreenshot(options.screenshot, *options.frames);
 

@@ -24,6 +24,11 @@ class Resources {
 
   /// Adds a folder to search; earlier roots win.
   void addRoot(const std::filesystem::path& root);
+  /// Forgets every root and cached resource (a new boot in the same process).
+  void resetRoots() {
+    m_roots.clear();
+    m_bytes.clear();
+  }
   const std::vector<std::filesystem::path>& roots() const { return m_roots; }
 
   /// The file behind `path` + `extension` (".json", ".bytes", ...) in the first root that
