@@ -5,7 +5,9 @@
 #include "platform/behaviour/BehaviorTree.h"
 #include "platform/behaviour/TreeLibrary.h"
 #include "config/ConfigMgr.h"
+#include "actors/RoleBev.h"
 #include "core/RegisterCore.h"
+#include "fx/RegisterFx.h"
 #include "ui/RegisterUi.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -103,6 +105,8 @@ void registerAllComponents() {
   cg::registerConfigComponents(registry);
   cg::registerCoreComponents(registry);
   cg::registerUiComponents(registry);
+  cg::registerFxComponents(registry);
+  cg::registerActorsRoleComponents(registry);
 }
 
 }  // namespace cg::app

@@ -79,11 +79,11 @@ class Component : public Tracked {
   int m_liveRoutines = 0;
   int m_tickIndex = -1;     // slot in the scene's frame-tick list, or -1
   int m_physicsIndex = -1;  // slot in the scene's physics-tick list, or -1
+  int m_startIndex = -1;    // slot in the scene's start list while a start is queued
   bool m_enabled = true;
   bool m_live = false;
   bool m_created = false;
   bool m_started = false;
-  bool m_startQueued = false;
   bool m_noFrameTick = false;
   bool m_noPhysicsTick = false;
   bool m_destroyPending = false;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cg::platform {
@@ -64,6 +65,13 @@ class ComponentTypeBuilder {
         return true;
       };
     }
+    return *this;
+  }
+
+  /// A field decoded by its own compiler, for values the codecs above cannot express
+  /// (a list of records that mix plain values and object references).
+  ComponentTypeBuilder& customField(const std::string& name, ComponentType::FieldCompiler compiler) {
+    m_type.fields[name] = std::move(compiler);
     return *this;
   }
 

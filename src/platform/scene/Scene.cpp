@@ -74,8 +74,8 @@ SceneObject* Scene::findRoot(std::string_view name) const {
 }
 
 void Scene::componentLive(Component& c) {
-  if (!c.m_started && !c.m_startQueued) {
-    c.m_startQueued = true;
+  if (!c.m_started && c.m_startIndex < 0) {
+    c.m_startIndex = static_cast<int>(m_startList.size());
     m_startList.push_back(&c);
   }
   if (!c.m_noFrameTick && c.m_tickIndex < 0) {
@@ -99,9 +99,9 @@ void Scene::componentDead(Component& c) {
     c.m_physicsIndex = -1;
     ++m_physicsHoles;
   }
-  if (c.m_startQueued) {
-    std::replace(m_startList.begin(), m_startList.end(), &c, static_cast<Component*>(nullptr));
-    c.m_startQueued = false;
+  if (c.m_startIndex >= 0) {
+    m_startList[static_cast<std::size_t>(c.m_startIndex)] = nullptr;
+    c.m_startIndex = -1;
   }
 }
 
@@ -112,7 +112,7 @@ void Scene::runStartSteps() {
   for (std::size_t i = 0; i < m_startList.size(); ++i) {
     Component* c = m_startList[i];
     if (!c) continue;
-    c->m_startQueued = false;
+    c->m_startIndex = -1;
     m_startList[i] = nullptr;
     if (c->m_live && !c->m_started) {
       c->m_started = true;

@@ -1,0 +1,45 @@
+#pragma once
+// One hit as its target receives it: the damage and, optionally, where and from which
+// direction it came. The positions live in a dictionary that a bullet, a sweep or a dash
+// builds once and shares with every hit it deals; readers never change it.
+
+#include <glm/vec2.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace cg {
+
+/// A boxed hit value. The game's hits carry 2D vectors; the box leaves room for more.
+using HitValue = std::variant<glm::vec2, int, float>;
+/// The hit-value dictionary, keyed by "atk_dir" and "hit_pos".
+using HitValueDic = std::map<std::string, HitValue, std::less<>>;
+
+struct HitValues {
+  /// Direction of the attack; not necessarily of unit length.
+  static constexpr std::string_view c_keyAtkDir = "atk_dir";
+  /// Point of impact.
+  static constexpr std::string_view c_keyHitPos = "hit_pos";
+
+  /// The damage amount.
+  int value = 0;
+  /// Shared with the hitter; none for hits that carry no positions.
+  std::shared_ptr<const HitValueDic> m_moreValues;
+
+  HitValues() = default;
+  explicit HitValues(int damage, std::shared_ptr<const HitValueDic> moreValues = nullptr)
+      : value(damage), m_moreValues(std::move(moreValues)) {}
+
+  /// The 2D vector stored under `key`, or none when the dictionary is absent, lacks the
+  /// key or holds something else there.
+  std::optional<glm::vec2> getVec2(std::string_view key) const;
+  std::optional<glm::vec2> atkDir() const { return getVec2(c_keyAtkDir); }
+  std::optional<glm::vec2> hitPos() const { return getVec2(c_keyHitPos); }
+};
+
+}  // namespace cg

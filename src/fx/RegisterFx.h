@@ -1,0 +1,12 @@
+#pragma once
+
+namespace cg::platform {
+class ComponentRegistry;
+}
+
+namespace cg {
+
+/// Registers the pool components (ResPool, ResMarkInfo) for scene templates.
+void registerFxComponents(platform::ComponentRegistry& registry);
+
+}  // namespace cg
