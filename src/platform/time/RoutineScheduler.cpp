@@ -128,45 +128,33 @@ void RoutineScheduler::compact() {
   m_needsCompaction = false;
 }
 
+void RoutineScheduler::stopEntry(Entry& entry) {
+  if (entry.resuming) {
+    entry.stopped = true;  // released when it next suspends
+  } else {
+    release(&entry);
+  }
+}
+
 void RoutineScheduler::stop(RoutineId id) {
   if (!id) return;
-  for (Entry* entry : m_live) {
-    if (entry && entry->id == id.value) {
-      if (entry->resuming) {
-        entry->stopped = true;  // released when it next suspends
-      } else {
-        release(entry);
-      }
-      return;
-    }
-  }
+  stopWhere([id](const Entry& entry) { return entry.id == id.value; });
 }
 
 void RoutineScheduler::stopOwner(const void* owner) {
-  ++m_iterating;
-  for (std::size_t i = 0; i < m_live.size(); ++i) {
-    Entry* entry = m_live[i];
-    if (!entry || entry->owner != owner) continue;
-    if (entry->resuming) {
-      entry->stopped = true;
-    } else {
-      release(entry);
-    }
-  }
-  --m_iterating;
-  compact();
+  stopWhere([owner](const Entry& entry) { return entry.owner == owner; });
 }
 
 void RoutineScheduler::stopAll() {
+  stopWhere([](const Entry&) { return true; });
+}
+
+template <typename Predicate>
+void RoutineScheduler::stopWhere(Predicate matches) {
   ++m_iterating;
   for (std::size_t i = 0; i < m_live.size(); ++i) {
-    if (Entry* entry = m_live[i]) {
-      if (entry->resuming) {
-        entry->stopped = true;
-      } else {
-        release(entry);
-      }
-    }
+    Entry* entry = m_live[i];
+    if (entry && matches(*entry)) stopEntry(*entry);
   }
   --m_iterating;
   compact();

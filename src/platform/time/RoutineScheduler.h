@@ -44,6 +44,9 @@ class RoutineScheduler {
  private:
   struct Entry;
   bool isDue(const Entry& entry) const;
+  void stopEntry(Entry& entry);
+  template <typename Predicate>
+  void stopWhere(Predicate matches);
   void resume(Entry& entry);
   void release(Entry* entry);
   void compact();
