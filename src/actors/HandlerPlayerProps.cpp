@@ -1,8 +1,20 @@
 #include "actors/HandlerPlayerProps.h"
 
 #include "PBHandlerBattleCache.pb.h"
+#include "actors/CrystalBev.h"
 
 namespace cg {
+
+platform::SceneObject* HandlerPlayerProps::getNearPropsGB(const glm::vec2& pos) const {
+  // No prop can be placed yet, so the crystal is always the nearest.
+  (void)pos;
+  CrystalBev* crystal = CrystalBev::Instance();
+  return crystal ? &crystal->gameObject() : nullptr;
+}
+
+void HandlerPlayerProps::onBattleEnd() {
+  // Nothing placed to recover yet; the crystal's gold collection starts here once it exists.
+}
 
 void HandlerPlayerProps::saveBattleCache(MsgPB::AllHandlerCache& battleCache) {
   // No prop placed yet: an empty list, present so the saved run has all its parts.

@@ -5,10 +5,18 @@
 #include "core/HandlerBase.h"
 #include "core/SingleInstance.h"
 
+#include <glm/vec2.hpp>
+
 namespace cg {
 
 class HandlerPlayerProps : public HandlerBase, public SingleInstance<HandlerPlayerProps> {
  public:
+  /// The nearest living breakable prop when it is strictly nearer to `pos` than the
+  /// crystal, else the crystal; nullptr when neither exists.
+  platform::SceneObject* getNearPropsGB(const glm::vec2& pos) const;
+  /// A level was cleared.
+  void onBattleEnd();
+
   void resetBattleData() override {}
   void saveBattleCache(MsgPB::AllHandlerCache& battleCache) override;
   void parseBattleCache(const MsgPB::AllHandlerCache& battleCache) override { (void)battleCache; }

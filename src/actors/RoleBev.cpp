@@ -10,22 +10,10 @@
 #include <cmath>
 #include <numbers>
 
-// The controllers come with the combat effects and the health bars with the UI. Until
-// those are part of the build a role simply has neither; drop these guards once they are.
-#if __has_include("combat/BuffEffectCtrl.h") && __has_include("combat/SkillControlEffectCtrl.h")
 #include "combat/BuffEffectCtrl.h"
 #include "combat/SkillControlEffectCtrl.h"
-#define CG_ROLE_HAS_CONTROLLERS 1
-#else
-#define CG_ROLE_HAS_CONTROLLERS 0
-#endif
-#if __has_include("ui/HpHud.h") && __has_include("ui/HpHudMgr.h")
 #include "ui/HpHud.h"
 #include "ui/HpHudMgr.h"
-#define CG_ROLE_HAS_HP_HUD 1
-#else
-#define CG_ROLE_HAS_HP_HUD 0
-#endif
 
 namespace cg {
 
@@ -48,10 +36,8 @@ void RoleBev::onCreate() {
 
 void RoleBev::init() {
   m_roleData = std::make_unique<RoleData>();
-#if CG_ROLE_HAS_CONTROLLERS
   m_buffEffectCtrl = getComponent<BuffEffectCtrl>();
   m_skillControlEffectCtrl = getComponent<SkillControlEffectCtrl>();
-#endif
   m_specialSpeed.clear();
   m_roleData->initAttrValue(AttrType::MOVE_CUT_SPEED, 60);
 }
@@ -59,11 +45,9 @@ void RoleBev::init() {
 void RoleBev::onDestroy() { releaseHpHud(); }
 
 void RoleBev::releaseHpHud() {
-#if CG_ROLE_HAS_HP_HUD
   HpHud* hud = m_hpHud.get();
   HpHudMgr* mgr = HpHudMgr::Instance();
   if (hud && mgr) mgr->removeHpHud(*hud);
-#endif
   m_hpHud.reset();
 }
 
@@ -122,16 +106,12 @@ void RoleBev::onHit(const HitValues& hitValues) {
   // A dead actor at 0 HP is "used up" by every further hit; dying again would run the
   // death work (drops, fission, the on-die action) twice.
   if (dmg == hp && getStateValue() != NormalStateType::DEAD) onDie(&hitValues, false);
-#if CG_ROLE_HAS_HP_HUD
   if (HpHud* hud = m_hpHud.get()) hud->refreshHP(hp - dmg, getRoleAttrValue(AttrLevelType::MAX, AttrType::HP));
-#endif
 }
 
 void RoleBev::onDie(const HitValues* hitValues, bool) {
   setRoleState(NormalStateType::DEAD, false);
-#if CG_ROLE_HAS_CONTROLLERS
   if (SkillControlEffectCtrl* ctrl = m_skillControlEffectCtrl.get()) ctrl->stopAllSkillControlEffect();
-#endif
   if (hitValues && m_onDieAction) {
     // A copy: the action may clear or replace itself.
     const auto action = m_onDieAction;

@@ -19,6 +19,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   cli.add_option("--data-dir", options.dataDir, "Folder for saved progress");
   cli.add_option("--assets", options.assetsDir, "Asset folder to use instead of the built-in one");
   cli.add_option("--report", options.reportFile, "Write a JSON report of the run to this file");
+  cli.add_option("--levels", options.levels, "Play levels 1..N in turn, each started as the next-level button does")
+      ->check(CLI::Range(1, 30));
+  cli.add_option("--debug-kill-mobs-after", options.debugKillMobsAfter,
+                 "With --levels: kill every mob this many game seconds after it appears")
+      ->check(CLI::Range(0.0f, 3600.0f));
   std::string window;
   cli.add_option("--window", window, "Window size in pixels, WxH (default 1280x720)")
       ->check([](const std::string& value) -> std::string {
@@ -35,6 +40,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after the last frame")
       ->needs(frames)
       ->excludes(headless);
+  cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
   auto* checkConfig =
       cli.add_option("--check-config", options.checkConfigFile,

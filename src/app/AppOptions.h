@@ -16,6 +16,10 @@ struct AppOptions {
   std::filesystem::path dataDir;        // empty: the default under XDG_DATA_HOME
   std::filesystem::path assetsDir;      // empty: the built-in asset folders
   std::filesystem::path reportFile;
+  // --levels N: play levels 1..N in turn (the level runner); --debug-kill-mobs-after S
+  // kills every mob S game seconds after it appears.
+  std::optional<int> levels;
+  std::optional<float> debugKillMobsAfter;
   // Window runs.
   int windowWidth = 1280;
   int windowHeight = 720;
@@ -23,6 +27,7 @@ struct AppOptions {
   bool touch = false;                // touch controls, the mouse acting as a finger
   std::filesystem::path screenshot;  // PNG of the window after the last frame (needs --frames)
   bool demo = false;                 // the render and UI toolkit demo instead of the game
+  bool autoplay = false;             // a stand-in player starts a run and plays it
   // --check-config [FILE]: check a configuration file (the shipped one when FILE is empty).
   bool checkConfig = false;
   std::filesystem::path checkConfigFile;

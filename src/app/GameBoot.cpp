@@ -3,11 +3,18 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioService.h"
 #include "platform/behaviour/BehaviorTree.h"
+#include "platform/behaviour/TaskRegistry.h"
 #include "platform/behaviour/TreeLibrary.h"
 #include "config/ConfigMgr.h"
+#include "actors/MobTasks.h"
+#include "actors/RegisterMobs.h"
 #include "actors/RoleBev.h"
+#include "actors/PlayerBev.h"
 #include "core/RegisterCore.h"
 #include "fx/RegisterFx.h"
+#include "combat/RegisterCombat.h"
+#include "levels/RegisterLevels.h"
+#include "ui/HpHudMgr.h"
 #include "ui/RegisterUi.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -107,6 +114,12 @@ void registerAllComponents() {
   cg::registerUiComponents(registry);
   cg::registerFxComponents(registry);
   cg::registerActorsRoleComponents(registry);
+  cg::registerCombatComponents(registry);
+  cg::registerLevelsComponents(registry);
+  cg::registerPlayerComponents(registry);
+  cg::registerMobComponents(registry);
+  cg::registerMobTasks(TaskRegistry::shared());
+  cg::registerHpHudComponents(registry);
 }
 
 }  // namespace cg::app

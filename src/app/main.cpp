@@ -1,8 +1,10 @@
 #include "app/AppOptions.h"
+#include "app/Autoplay.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "config/ConfigCheck.h"
 #include "core/GameScene.h"
+#include "levels/LevelRunner.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
@@ -10,11 +12,21 @@
 #include "platform/ui/ToolkitDemo.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
 
 bool quitRequested(void* input) { return static_cast<cg::platform::Input*>(input)->quitRequested(); }
+
+struct LevelRunContext {
+  cg::platform::Input* input;
+  const cg::LevelRunner* runner;
+};
+bool levelRunOver(void* context) {
+  const auto* run = static_cast<LevelRunContext*>(context);
+  return run->runner->finished() || run->input->quitRequested();
+}
 
 /// The demo's status line: the input mode and the keys held now.
 std::string inputStatus(const cg::platform::Input& input) {
@@ -75,13 +87,29 @@ int main(int argc, char** argv) {
     cg::platform::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
   } else if (!cg::buildGameScene(boot.engine())) {
     return 1;  // the configuration could not be loaded; ConfigMgr has said why
+  } else if (options.autoplay) {
+    cg::app::Autoplay::install(boot.engine().scene());
   }
   if (!options.screenshot.empty()) boot.renderer().requestScreenshot(options.screenshot, *options.frames);
 
-  const cg::app::RunResult result = cg::app::runFrames(boot.engine(), options, quitRequested, &boot.input());
+  std::unique_ptr<cg::LevelRunner> levelRunner;
+  if (options.levels && !options.demo) {
+    cg::LevelRunSettings levelSettings{*options.levels, options.debugKillMobsAfter};
+    levelSettings.bStartsRun = !options.autoplay;  // the stand-in player presses start itself
+    levelRunner = std::make_unique<cg::LevelRunner>(boot.engine(), levelSettings);
+  }
+  LevelRunContext levelRun{&boot.input(), levelRunner.get()};
+  const cg::app::RunResult result =
+      levelRunner ? cg::app::runFrames(boot.engine(), options, levelRunOver, &levelRun)
+                  : cg::app::runFrames(boot.engine(), options, quitRequested, &boot.input());
   cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
                           result.gameTime);
-  if (!options.reportFile.empty() && !cg::app::writeReport(options.reportFile.string(), result)) return 1;
+  if (!options.reportFile.empty()) {
+    const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string())
+                                     : cg::app::writeReport(options.reportFile.string(), result);
+    if (!written) return 1;
+  }
+  if (levelRunner && !levelRunner->failure().empty()) return 1;
   if (!options.screenshot.empty()) {
     const auto written = boot.renderer().screenshotResult();
     if (!written || !*written) {

@@ -3,6 +3,7 @@
 #include "config/ConfigMgr.h"
 #include "core/GameMgr.h"
 #include "core/HandlerMgr.h"
+#include "fx/ResPool.h"
 #include "platform/scene/Engine.h"
 #include "ui/UIRoot.h"
 
@@ -16,6 +17,8 @@ bool buildGameScene(platform::Engine& engine) {
     configObject->destroy();
     return false;
   }
+  // The pool exists before any handler spawns bullets, effects or drops through it.
+  scene.createObject("ResPool")->addComponent<ResPool>();
   scene.createObject("HandlerMgr")->addComponent<HandlerMgr>();
   createUIRoot(scene);
   scene.createObject("GameMgr")->addComponent<GameMgr>();

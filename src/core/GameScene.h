@@ -1,9 +1,10 @@
 #pragma once
 // Assembles the game scene at start-up, in the order the game relies on:
 //   1. "ConfigMgr"  — loads the configuration; every later step may read it;
-//   2. "HandlerMgr" — the key-value cache, the eight handlers, the suspended run;
-//   3. "UIRoot"     — the canvas, every screen, and UIMgr;
-//   4. "GameMgr"    — the action queue; before its first frame tick it shows the main
+//   2. "ResPool"    — the pool of short-lived objects (bullets, effects, drops);
+//   3. "HandlerMgr" — the key-value cache, the eight handlers, the suspended run;
+//   4. "UIRoot"     — the canvas, every screen, and UIMgr;
+//   5. "GameMgr"    — the action queue; before its first frame tick it shows the main
 //                     menu "UIStartSelect".
 
 namespace cg::platform {

@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace cg {
 
-/// Registers the pool components (ResPool, ResMarkInfo) for scene templates.
+/// Registers the pool components (ResPool, ResMarkInfo) and the fragment and spin
+/// effects (FadeOut, Rotate) for scene templates.
 void registerFxComponents(platform::ComponentRegistry& registry);
 
 }  // namespace cg

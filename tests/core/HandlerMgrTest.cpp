@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <typeinfo>
 
 namespace cg::test {
@@ -45,9 +49,15 @@ class StartUp : public GameFixture {
 
 TEST_F(StartUp, BuildsTheManagersInOrderAndShowsTheMenuBeforeTheFirstTick) {
   buildScene();
-  const char* order[] = {"ConfigMgr", "HandlerMgr", "UIRoot", "GameMgr"};
-  ASSERT_GE(scene().rootCount(), 4u);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(scene().rootObject(i)->name(), order[i]);
+  // The managers come in this order; handlers may add their own roots in between
+  // (the map root of the level handler).
+  const std::vector<std::string> order = {"ConfigMgr", "HandlerMgr", "UIRoot", "GameMgr"};
+  std::vector<std::string> managers;
+  for (std::size_t i = 0; i < scene().rootCount(); ++i) {
+    const std::string& name = scene().rootObject(i)->name();
+    if (std::find(order.begin(), order.end(), name) != order.end()) managers.push_back(name);
+  }
+  EXPECT_EQ(managers, order);
   EXPECT_TRUE(ConfigMgr::Instance()->loaded());
   ASSERT_NE(UIMgr::Instance(), nullptr);
   ASSERT_NE(GameMgr::Instance(), nullptr);

@@ -23,16 +23,16 @@ std::uint32_t readU32(const std::vector<unsigned char>& b, std::size_t at) {
 // SDL reads the WAV header (all the formats SDL_mixer plays); only the length is kept.
 bool measureWav(const std::vector<unsigned char>& bytes, float& duration, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec audioSpec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &audioSpec, &buffer, &length)) {
     error = std::string("not a readable WAV file: ") + SDL_GetError();
     return false;
   }
   SDL_FreeWAV(buffer);
-  const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  duration = spec.freq > 0 && frameBytes > 0 ? static_cast<float>(length / frameBytes / spec.freq) : 0.0f;
+  const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(audioSpec.format) / 8) * audioSpec.channels;
+  duration = audioSpec.freq > 0 && frameBytes > 0 ? static_cast<float>(length / frameBytes / audioSpec.freq) : 0.0f;
   return true;
 }
 

@@ -155,50 +155,50 @@ bool TemplateLibrary::compileNode(const nlohmann::json& j, Node& node, const std
       if (!value.is_array()) return fail("\"components\": expected an array");
       for (std::size_t i = 0; i < value.size(); ++i) {
         const auto& cj = value[i];
-        Node::ComponentSpec spec;
-        spec.where = at + ".components[" + std::to_string(i) + "]";
+        Node::ComponentSpec entry;
+        entry.where = at + ".components[" + std::to_string(i) + "]";
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-          error = spec.where + ": expected an object with a \"type\"";
+          error = entry.where + ": expected an object with a \"type\"";
           return false;
         }
         const std::string typeName = cj["type"].get<std::string>();
-        spec.where += " (" + typeName + ")";
-        spec.type = m_registry.find(typeName);
-        if (!spec.type) {
-          error = spec.where + ": unknown component type \"" + typeName + "\"";
+        entry.where += " (" + typeName + ")";
+        entry.type = m_registry.find(typeName);
+        if (!entry.type) {
+          error = entry.where + ": unknown component type \"" + typeName + "\"";
           return false;
         }
         for (const auto& [ckey, cvalue] : cj.items()) {
           if (ckey == "type") continue;
           if (ckey == "enabled") {
-            if (!FieldCodec<bool>::decode(cvalue, spec.enabled, e)) {
-              error = spec.where + ": \"enabled\": " + e;
+            if (!FieldCodec<bool>::decode(cvalue, entry.enabled, e)) {
+              error = entry.where + ": \"enabled\": " + e;
               return false;
             }
           } else if (ckey == "fields") {
             if (!cvalue.is_object()) {
-              error = spec.where + ": \"fields\": expected an object";
+              error = entry.where + ": \"fields\": expected an object";
               return false;
             }
             for (const auto& [fname, fvalue] : cvalue.items()) {
-              const auto fit = spec.type->fields.find(fname);
-              if (fit == spec.type->fields.end()) {
-                error = spec.where + ": unknown field \"" + fname + "\"";
+              const auto fit = entry.type->fields.find(fname);
+              if (fit == entry.type->fields.end()) {
+                error = entry.where + ": unknown field \"" + fname + "\"";
                 return false;
               }
               CompiledField field;
               if (!fit->second(fvalue, field, e)) {
-                error = spec.where + ": field \"" + fname + "\": " + e;
+                error = entry.where + ": field \"" + fname + "\": " + e;
                 return false;
               }
-              spec.fields.emplace_back(fname, std::move(field));
+              entry.fields.emplace_back(fname, std::move(field));
             }
           } else {
-            error = spec.where + ": unknown key \"" + ckey + "\" (expected type, enabled, fields)";
+            error = entry.where + ": unknown key \"" + ckey + "\" (expected type, enabled, fields)";
             return false;
           }
         }
-        node.components.push_back(std::move(spec));
+        node.components.push_back(std::move(entry));
       }
     } else if (key == "children") {
       if (!value.is_array()) return fail("\"children\": expected an array");
@@ -227,13 +227,13 @@ bool TemplateLibrary::buildNode(const Node& node, SceneObject& object, SceneObje
   if (node.position) t.setLocalPosition(*node.position);
   if (node.rotation) t.setLocalEulerAngles(*node.rotation);
   if (node.scale) t.setLocalScale(*node.scale);
-  for (const auto& spec : node.components) {
-    std::unique_ptr<Component> component = spec.type->create();
+  for (const auto& entry : node.components) {
+    std::unique_ptr<Component> component = entry.type->create();
     Component* raw = component.get();
-    raw->setEnabled(spec.enabled);
-    for (const auto& [name, field] : spec.fields) {
+    raw->setEnabled(entry.enabled);
+    for (const auto& [name, field] : entry.fields) {
       if (field.apply) field.apply(*raw);
-      if (field.applyRefs) refs.push_back({&scopeRoot, raw, &field, &spec.where});
+      if (field.applyRefs) refs.push_back({&scopeRoot, raw, &field, &entry.where});
     }
     object.attachComponent(std::move(component));
   }

@@ -1,0 +1,97 @@
+// A frame of a battle: 300 mobs of every moving kind around the crystal, each steering
+// and ticking its behaviour tree, beside the physics step alone for the same bodies.
+// The difference is the game logic's share of the frame.
+
+#include "actors/CrystalBev.h"
+#include "actors/HandlerMob.h"
+#include "actors/HandlerPlayerProps.h"
+#include "app/GameBoot.h"
+#include "config/ConfigMgr.h"
+#include "config/MobConfig.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "ui/HpHudMgr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace {
+
+using namespace cg;
+using platform::SceneObject;
+
+constexpr int kMobs = 300;
+constexpr float kStep = 0.02f;
+
+class Battle {
+ public:
+  Battle() {
+    m_dataDir = std::filesystem::temp_directory_path() / ("cg-bench-battle-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_dataDir);
+    app::BootSettings settings;
+    settings.dataDir = m_dataDir;
+    settings.quietConsole = true;
+    settings.seed = 7;
+    m_boot = std::make_unique<app::GameBoot>(settings);
+    platform::Scene& scene = m_boot->engine().scene();
+    scene.createObject("ConfigMgr")->addComponent<ConfigMgr>();
+    m_mobs = scene.createObject("HandlerMob")->addComponent<HandlerMob>();
+    scene.createObject("HandlerPlayerProps")->addComponent<HandlerPlayerProps>();
+    createHpHudMgr(scene);
+    SceneObject* crystal = scene.createObject("Crystal");
+    crystal->setLayer(3);
+    crystal->addComponent<platform::CircleCollider2D>()->setRadius(0.8f);
+    crystal->addComponent<CrystalBev>();
+    m_boot->engine().runFrame(kStep);
+    // Chasers, strollers, shooters, dashers, exploders, splitters, mandibles, blades, chains.
+    const int kinds[] = {101, 201, 301, 401, 501, 601, 801, 901, 701};
+    platform::Random random(3);
+    while (static_cast<int>(m_mobs->getAllMob().size()) < kMobs) {
+      const int id = kinds[m_mobs->getAllMob().size() % std::size(kinds)];
+      const float a = random.range(0.0f, 2.0f * std::numbers::pi_v<float>);
+      const float r = random.range(8.0f, 28.0f);
+      m_mobs->spawnMob(*MobConfig::Instance().findMobType(id), {r * std::cos(a), r * std::sin(a)});
+    }
+    for (int i = 0; i < 30; ++i) m_boot->engine().runFrame(kStep);
+  }
+  ~Battle() {
+    m_boot.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dataDir, ignored);
+  }
+  platform::Engine& engine() { return m_boot->engine(); }
+  std::size_t mobCount() const { return m_mobs->getAllMob().size(); }
+
+ private:
+  std::filesystem::path m_dataDir;
+  std::unique_ptr<app::GameBoot> m_boot;
+  HandlerMob* m_mobs = nullptr;
+};
+
+// One whole frame at 50 Hz: the physics step, every mob's steering and tree, the health
+// bars following, routines, and the headless render pass.
+void BM_BattleFrame300Mobs(benchmark::State& state) {
+  Battle battle;
+  for (auto _ : state) battle.engine().runFrame(kStep);
+  state.counters["mobs"] = static_cast<double>(battle.mobCount());
+}
+BENCHMARK(BM_BattleFrame300Mobs)->Unit(benchmark::kMicrosecond);
+
+// The physics step alone, on the same bodies.
+void BM_BattlePhysicsOnly300Mobs(benchmark::State& state) {
+  Battle battle;
+  platform::PhysicsWorld* world = platform::PhysicsWorld::of(battle.engine());
+  for (auto _ : state) world->step(kStep);
+  state.counters["bodies"] = static_cast<double>(world->bodyCount());
+}
+BENCHMARK(BM_BattlePhysicsOnly300Mobs)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

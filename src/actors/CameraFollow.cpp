@@ -1,0 +1,35 @@
+#include "actors/CameraFollow.h"
+
+#include "actors/HandlerPlayer.h"
+#include "actors/PlayerBev.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace cg {
+
+void CameraFollow::onPhysicsTick(float) {
+  HandlerPlayer* players = HandlerPlayer::Instance();
+  PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
+  if (player) {
+    const glm::vec3 target = player->transform().position();
+    transform().setPosition(glm::vec3(target.x, target.y, transform().position().z));
+  }
+  const glm::vec3 rig = transform().position();
+  tempChildPos = -glm::vec2(rig.x, rig.y) * c_parallax;
+  if (platform::SceneObject* child = m_childTrans.get()) {
+    child->transform().setLocalPosition(glm::vec3(tempChildPos, 10.0f));
+  }
+}
+
+CameraFollow* CameraFollow::createRig(platform::Scene& scene) {
+  platform::SceneObject* rig = scene.createObject("CameraRig");
+  rig->transform().setPosition(glm::vec3(0.0f, 0.0f, -10.0f));
+  rig->addComponent<platform::Camera>();
+  platform::SceneObject* background = rig->createChild("Background");
+  auto* follow = rig->addComponent<CameraFollow>();
+  follow->m_childTrans = background->ref();
+  return follow;
+}
+
+}  // namespace cg

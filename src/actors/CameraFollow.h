@@ -1,0 +1,37 @@
+#pragma once
+// The camera rig: follows the local player in physics ticks (the player's body moves
+// there too, so the view does not jitter against it) and drifts its background child
+// against the camera for a parallax effect.
+
+#include "core/SingleInstance.h"
+#include "platform/scene/Component.h"
+
+#include <glm/vec2.hpp>
+
+namespace cg {
+
+class CameraFollow : public platform::Component, public SingleInstance<CameraFollow> {
+ public:
+  /// Parallax drift of the background per unit of camera movement.
+  static constexpr float c_parallax = 6.0f / 64.0f;
+
+  /// Kept for callers that ask for a fixed point; the rig always follows the player.
+  void refreshFollow(glm::vec2 pos) { (void)pos; }
+
+  /// Set on the template: the background that drifts.
+  platform::Ref<platform::SceneObject> m_childTrans;
+
+  /// Builds a rig at the top level of the scene: a world camera at z -10 and a
+  /// background child. The game has one; tools and tests make their own.
+  static CameraFollow* createRig(platform::Scene& scene);
+
+ protected:
+  void onCreate() override { publishInstance(); }
+  void onDestroy() override { withdrawInstance(); }
+  void onPhysicsTick(float step) override;
+
+ private:
+  glm::vec2 tempChildPos{0.0f};
+};
+
+}  // namespace cg

@@ -1,0 +1,304 @@
+#include "actors/MobTasks.h"
+
+#include "actors/FollowMobBev.h"
+#include "actors/HandlerMob.h"
+#include "actors/HandlerPlayer.h"
+#include "actors/HandlerPlayerProps.h"
+#include "actors/MobBev.h"
+#include "actors/MobMoveBev.h"
+#include "actors/PlayerPropBev.h"
+#include "config/MobAttrConfig.h"
+#include "config/MobConfig.h"
+#include "config/PlayerPropsConfig.h"
+#include "platform/behaviour/TaskRegistry.h"
+#include "platform/scene/SceneObject.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace cg {
+
+using platform::Action;
+using platform::Conditional;
+using platform::SceneObject;
+using platform::SharedObject;
+using platform::TaskStatus;
+using NormalStateType = RoleData::NormalStateType;
+using SkillState = IActiveSkill::SkillState;
+
+namespace {
+
+TaskStatus status(bool success) { return success ? TaskStatus::Success : TaskStatus::Failure; }
+
+float distanceSqr(const SceneObject& a, const SceneObject& b) {
+  const glm::vec2 d = glm::vec2(a.transform().position()) - glm::vec2(b.transform().position());
+  return glm::dot(d, d);
+}
+
+/// Shared input of the mob tasks. The mob's components are looked up once per object:
+/// trees tick every frame for every mob.
+struct MobInput {
+  SharedObject m_mobGameObj;
+  SceneObject* mobObject() const { return m_mobGameObj.object(); }
+  MobBev* mob() const {
+    refresh();
+    return m_cachedMob.get();
+  }
+  MobMoveBev* move() const {
+    refresh();
+    return m_cachedMob ? m_cachedMove.get() : nullptr;
+  }
+
+ private:
+  void refresh() const {
+    SceneObject* obj = mobObject();
+    if (obj == m_cachedObj && (m_cachedMob || !obj)) return;
+    m_cachedObj = obj;
+    m_cachedMob = obj ? obj->getComponent<MobBev>() : nullptr;
+    m_cachedMove = obj ? obj->getComponent<MobMoveBev>() : nullptr;
+  }
+  mutable SceneObject* m_cachedObj = nullptr;
+  mutable platform::Ref<MobBev> m_cachedMob;
+  mutable platform::Ref<MobMoveBev> m_cachedMove;
+};
+
+/// Shared input of the prop tasks.
+struct PropsInput {
+  SharedObject m_propsGameObj;
+  PlayerPropBev* prop() const {
+    SceneObject* obj = m_propsGameObj.object();
+    return obj ? obj->getComponent<PlayerPropBev>() : nullptr;
+  }
+};
+
+/// A skill a task started, held so that it reads as none once the skill is destroyed.
+struct StartedSkill {
+  IActiveSkill* m_skill = nullptr;
+  platform::Ref<platform::Component> m_component;
+  void set(IActiveSkill* skill) {
+    m_skill = skill;
+    m_component = skill ? &skill->skillComponent() : nullptr;
+  }
+  IActiveSkill* get() const { return m_component ? m_skill : nullptr; }
+  /// Failure when nothing was started; Success once the cast has finished.
+  TaskStatus progress() const {
+    const IActiveSkill* skill = get();
+    if (!skill) return TaskStatus::Failure;
+    const SkillState s = skill->getSkillState();
+    return s == SkillState::SKILL_WAIT_CD || s == SkillState::NONE ? TaskStatus::Success : TaskStatus::Running;
+  }
+};
+
+bool inStateList(NormalStateType state, const std::vector<NormalStateType>& list) {
+  return std::find(list.begin(), list.end(), state) != list.end();
+}
+
+class MobTask_FollowMobHasLast : public Conditional, public MobInput {
+ public:
+  TaskStatus onUpdate() override {
+    SceneObject* obj = mobObject();
+    auto* follow = obj ? obj->getComponent<FollowMobBev>() : nullptr;
+    return status(follow && follow->hasLastMob());
+  }
+};
+
+class MobTask_HasActiveSkillCoolingComplete : public Conditional, public MobInput {
+ public:
+  TaskStatus onUpdate() override {
+    const MobBev* m = mob();
+    return status(m && m->hasActiveSkillCoolingComplete());
+  }
+};
+
+class MobTask_HasAlivePlayer : public Conditional {
+ public:
+  TaskStatus onUpdate() override {
+    const HandlerPlayer* players = HandlerPlayer::Instance();
+    return status(players && players->hasAlivePlayer());
+  }
+};
+
+class MobTask_IsDirectAtkCrystal : public Conditional, public MobInput {
+ public:
+  void onStart() override {
+    const MobBev* m = mob();
+    const MobType* type = m ? m->getMobType() : nullptr;
+    m_bIsDircetAtkCrystal = type && type->m_mobAttrType && type->m_mobAttrType->m_bIsDirectAtkCrystal;
+  }
+  TaskStatus onUpdate() override { return status(m_bIsDircetAtkCrystal); }
+  bool m_bIsDircetAtkCrystal = false;
+};
+
+class MobTask_IsInRoleState : public Conditional, public MobInput {
+ public:
+  TaskStatus onUpdate() override {
+    const MobBev* m = mob();
+    return status(m && inStateList(m->getStateValue(), listStateType));
+  }
+  std::vector<NormalStateType> listStateType;
+};
+
+class MobTask_IsInSpecialControlled : public Conditional, public MobInput {
+ public:
+  TaskStatus onUpdate() override {
+    const MobBev* m = mob();
+    return status(m && m->getSpecialStateType() == RoleData::SpecialStateType::NONE);
+  }
+};
+
+class MobTask_BossRefreshDir : public Action, public MobInput {
+ public:
+  TaskStatus onUpdate() override {
+    if (!m_mobBev) m_mobBev = mob();
+    MobBev* m = m_mobBev.get();
+    if (!m) return TaskStatus::Success;
+    const glm::vec2 own(m->transform().position());
+    const HandlerPlayer* players = HandlerPlayer::Instance();
+    const HandlerPlayerProps* props = HandlerPlayerProps::Instance();
+    SceneObject* p = players ? players->getNearPlayerGameObj(own) : nullptr;
+    SceneObject* q = props ? props->getNearPropsGB(own) : nullptr;
+    SceneObject* target = q;
+    if (!q || (p && distanceSqr(*q, m->gameObject()) > distanceSqr(*p, m->gameObject()))) target = p;
+    if (target) {
+      m->refreshAtkDir(glm::vec2(target->transform().position()) - own);
+      m->TempBossTargetGB(target);
+    }
+    return TaskStatus::Success;
+  }
+  platform::Ref<MobBev> m_mobBev;
+};
+
+class MobTask_DoActiveSkill : public Action, public MobInput {
+ public:
+  void onStart() override {
+    MobBev* m = mob();
+    m_skillShowBase.set(m ? m->doActiveSkill() : nullptr);
+  }
+  TaskStatus onUpdate() override { return m_skillShowBase.progress(); }
+  StartedSkill m_skillShowBase;
+};
+
+class MobTask_DoStroll : public Action, public MobInput {
+ public:
+  void onStart() override {
+    m_mobMoveBev = move();
+    if (MobMoveBev* mv = m_mobMoveBev.get()) mv->startStroll();
+  }
+  TaskStatus onUpdate() override {
+    const MobMoveBev* mv = m_mobMoveBev.get();
+    return status(mv && mv->isStroll());
+  }
+  platform::Ref<MobMoveBev> m_mobMoveBev;
+};
+
+class MobTask_FollowMobFollowLast : public Action, public MobInput {
+ public:
+  void onStart() override {
+    SceneObject* obj = mobObject();
+    if (!obj) return;
+    auto* follow = obj->getComponent<FollowMobBev>();
+    if (MobMoveBev* mv = move()) mv->moveToTarget(follow ? follow->getLastMob() : nullptr, m_range, true);
+  }
+  TaskStatus onUpdate() override {
+    const MobMoveBev* mv = move();
+    return mv && mv->isMovingToTarget() ? TaskStatus::Running : TaskStatus::Success;
+  }
+  float m_range = 0.0f;
+};
+
+class MobTask_MoveToPlayer : public Action, public MobInput {
+ public:
+  void onStart() override {
+    const MobBev* m = mob();
+    MobMoveBev* mv = move();
+    if (!m || !mv) return;
+    mv->moveToPlayer(m_bUseMaxSkillDistance ? m->getMaxSkillDistance() : m_range);
+  }
+  TaskStatus onUpdate() override {
+    const MobMoveBev* mv = move();
+    if (mv && mv->isStroll()) return TaskStatus::Failure;
+    return mv && mv->isMovingToPlayer() ? TaskStatus::Running : TaskStatus::Success;
+  }
+  float m_range = 0.0f;
+  bool m_bUseMaxSkillDistance = true;
+};
+
+class PlayerPropsTask_CheckMob : public Conditional, public PropsInput {
+ public:
+  TaskStatus onUpdate() override {
+    PlayerPropBev* p = prop();
+    HandlerMob* mobs = HandlerMob::Instance();
+    if (!p || !mobs) return TaskStatus::Failure;
+    SceneObject* m = mobs->getNearMob(glm::vec2(p->transform().position()));
+    if (!m) return TaskStatus::Failure;
+    const int rangeSqr = p->m_playerPropsType ? p->m_playerPropsType->m_aiRangeSqr : 0;
+    if (!(distanceSqr(*m, p->gameObject()) < static_cast<float>(rangeSqr))) return TaskStatus::Failure;
+    p->refreshAtkDirByTargetMob(*m);
+    return TaskStatus::Success;
+  }
+};
+
+class PlayerPropsTask_HasSkillCollingComplete : public Conditional, public PropsInput {
+ public:
+  TaskStatus onUpdate() override {
+    const PlayerPropBev* p = prop();
+    return status(p && p->skillIsCoolingComplete());
+  }
+};
+
+class PlayerPropsTask_IsInRoleState : public Conditional, public PropsInput {
+ public:
+  TaskStatus onUpdate() override {
+    const PlayerPropBev* p = prop();
+    return status(p && inStateList(p->getStateValue(), listStateType));
+  }
+  std::vector<NormalStateType> listStateType;
+};
+
+class PlayerPropsTask_DoActiveSkill : public Action, public PropsInput {
+ public:
+  void onStart() override {
+    PlayerPropBev* p = prop();
+    m_skillShowBase.set(p ? p->doSkillShow() : nullptr);
+  }
+  TaskStatus onUpdate() override { return m_skillShowBase.progress(); }
+  StartedSkill m_skillShowBase;
+};
+
+}  // namespace
+
+void registerMobTasks(platform::TaskRegistry& registry) {
+  registry.add<MobTask_FollowMobHasLast>("MobTask_FollowMobHasLast").field("m_mobGameObj", &MobInput::m_mobGameObj);
+  registry.add<MobTask_HasActiveSkillCoolingComplete>("MobTask_HasActiveSkillCoolingComplete")
+      .field("m_mobGameObj", &MobInput::m_mobGameObj);
+  registry.add<MobTask_HasAlivePlayer>("MobTask_HasAlivePlayer");
+  registry.add<MobTask_IsDirectAtkCrystal>("MobTask_IsDirectAtkCrystal")
+      .field("m_mobGameObj", &MobInput::m_mobGameObj);
+  registry.add<MobTask_IsInRoleState>("MobTask_IsInRoleState")
+      .field("m_mobGameObj", &MobInput::m_mobGameObj)
+      .field("listStateType", &MobTask_IsInRoleState::listStateType);
+  registry.add<MobTask_IsInSpecialControlled>("MobTask_IsInSpecialControlled")
+      .field("m_mobGameObj", &MobInput::m_mobGameObj);
+  registry.add<MobTask_BossRefreshDir>("MobTask_BossRefreshDir").field("m_mobGameObj", &MobInput::m_mobGameObj);
+  registry.add<MobTask_DoActiveSkill>("MobTask_DoActiveSkill").field("m_mobGameObj", &MobInput::m_mobGameObj);
+  registry.add<MobTask_DoStroll>("MobTask_DoStroll").field("m_mobGameObj", &MobInput::m_mobGameObj);
+  registry.add<MobTask_FollowMobFollowLast>("MobTask_FollowMobFollowLast")
+      .field("m_mobGameObj", &MobInput::m_mobGameObj)
+      .field("m_range", &MobTask_FollowMobFollowLast::m_range);
+  registry.add<MobTask_MoveToPlayer>("MobTask_MoveToPlayer")
+      .field("m_mobGameObj", &MobInput::m_mobGameObj)
+      .field("m_range", &MobTask_MoveToPlayer::m_range)
+      .field("m_bUseMaxSkillDistance", &MobTask_MoveToPlayer::m_bUseMaxSkillDistance);
+  registry.add<PlayerPropsTask_CheckMob>("PlayerPropsTask_CheckMob").field("m_propsGameObj", &PropsInput::m_propsGameObj);
+  registry.add<PlayerPropsTask_HasSkillCollingComplete>("PlayerPropsTask_HasSkillCollingComplete")
+      .field("m_propsGameObj", &PropsInput::m_propsGameObj);
+  registry.add<PlayerPropsTask_IsInRoleState>("PlayerPropsTask_IsInRoleState")
+      .field("m_propsGameObj", &PropsInput::m_propsGameObj)
+      .field("listStateType", &PlayerPropsTask_IsInRoleState::listStateType);
+  registry.add<PlayerPropsTask_DoActiveSkill>("PlayerPropsTask_DoActiveSkill")
+      .field("m_propsGameObj", &PropsInput::m_propsGameObj);
+}
+
+}  // namespace cg

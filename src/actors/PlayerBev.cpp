@@ -1,0 +1,248 @@
+#include "actors/PlayerBev.h"
+
+#include "actors/HandlerMob.h"
+#include "actors/IActiveSkill.h"
+#include "actors/PlayerMoveBev.h"
+#include "actors/PlayerPhantomBev.h"
+#include "actors/RoleRender.h"
+#include "actors/SkillBevSeam.h"
+#include "combat/BuffEffectCtrl.h"
+#include "combat/HitValues.h"
+#include "combat/SkillControlEffectCtrl.h"
+#include "config/HeroAttrConfig.h"
+#include "config/MultiLanguage.h"
+#include "config/SkillConfig.h"
+#include "core/HandlerCache.h"
+#include "levels/HandlerCheckpoint.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/RigidBody2D.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Routine.h"
+#include "ui/UIMgr.h"
+#include "ui/UITextTip.h"
+
+
+#include <cmath>
+#include <numbers>
+
+namespace cg {
+
+using platform::SceneObject;
+
+namespace {
+
+constexpr int c_itemMana = 2;
+
+// The level handler counts fallen key actors once the level subsystem provides it; until
+// then a death does not hold back hit effects.
+template <typename T>
+void addEndIndex(T* checkpoint) {
+  if constexpr (requires { checkpoint->addEndIndex(); }) {
+    if (checkpoint) checkpoint->addEndIndex();
+  }
+}
+template <typename T>
+void delEndIndex(T* checkpoint) {
+  if constexpr (requires { checkpoint->delEndIndex(); }) {
+    if (checkpoint) checkpoint->delEndIndex();
+  } else if (UIMgr* ui = UIMgr::Instance()) {
+    ui->showUI(UIMgr::UI_NAME_BATTLE);  // what the count returning to 0 would do
+  }
+}
+
+void showTip(std::string_view key, float seconds) {
+  if (UIMgr* ui = UIMgr::Instance()) {
+    if (auto* tip = dynamic_cast<UITextTip*>(ui->findUI(UIMgr::UI_NAME_TEXT_TIP))) {
+      tip->showTextTip(MultiLanguage::LC(key), seconds);
+    }
+  }
+}
+
+bool mayAim(RoleData::SpecialStateType s) {
+  using S = RoleData::SpecialStateType;
+  return s == S::NONE || s == S::LEVEL_UP || s == S::CORROSION;
+}
+
+}  // namespace
+
+void PlayerBev::init() {
+  auto data = std::make_unique<PlayerData>();
+  m_playerData = data.get();
+  m_roleData = std::move(data);
+  if (!getComponent<BuffEffectCtrl>()) gameObject().addComponent<BuffEffectCtrl>();
+  if (!getComponent<SkillControlEffectCtrl>()) gameObject().addComponent<SkillControlEffectCtrl>();
+  m_buffEffectCtrl = getComponent<BuffEffectCtrl>();
+  m_skillControlEffectCtrl = getComponent<SkillControlEffectCtrl>();
+  m_specialSpeed.clear();
+  m_roleData->initAttrValue(AttrType::MOVE_CUT_SPEED, 60);
+}
+
+void PlayerBev::onCreate() {
+  RoleBev::onCreate();
+  m_playerMoveBev = gameObject().addComponent<PlayerMoveBev>();
+  m_playerMoveBev->setRoleData(m_roleData.get());
+  m_playerMoveBev->setPlayerBev(this);
+  // The blessing sequence and the placement marker join here once they exist.
+  m_playerPhantomBev = gameObject().addComponent<PlayerPhantomBev>();
+  m_playerPhantomBev->setPlayerBev(this);
+}
+
+void PlayerBev::setAttrType(const HeroAttrType& heroAttrType) {
+  m_attrType = &heroAttrType;
+  m_mainSkill = addSkillBev(gameObject(), heroAttrType.m_mainSkillId);
+  m_noMpSkill = addSkillBev(gameObject(), heroAttrType.m_noMpSkillId);
+  m_roleData->initAttrValue(AttrType::HP, heroAttrType.m_hp);
+  m_roleData->initAttrValue(AttrType::MP, heroAttrType.m_mp);
+  m_roleData->initAttrValue(AttrType::AD, heroAttrType.m_ad);
+  m_roleData->initAttrValue(AttrType::MOVE_SPEED, heroAttrType.m_speed);
+  addTally(TallyType::GOLD, c_startGold);
+}
+
+void PlayerBev::setAttachSkillType(const SkillType& skillType) {
+  m_attachSkillType = &skillType;
+  m_attachSkill = addSkillBev(gameObject(), skillType.m_id);
+}
+
+void PlayerBev::doAtk() {
+  if (!isAlive() || !m_mainSkill) return;
+  if (m_mainSkill->castSkill() != IActiveSkill::CastRes::NOT_HAS_MP) return;
+  if (m_noMpSkill) m_noMpSkill->castSkill();
+  const double now = engine().clock().gameTime();
+  if (now - m_lastTipMp > c_tipMpInterval) {
+    m_lastTipMp = now;
+    showTip("PlayerBev_NOT_HAS_MP", 1.5f);
+  }
+}
+
+void PlayerBev::doAttachSkill() {
+  if (isAlive() && m_attachSkill) m_attachSkill->castSkill();
+}
+
+void PlayerBev::refreshAtkDir(const glm::vec2& dir) {
+  m_atkDir = dir;
+  glm::vec3 scale = transform().localScale();
+  if ((scale.x < 0.0f && dir.x > 0.0f) || (scale.x > 0.0f && dir.x < 0.0f)) {
+    scale.x = -scale.x;
+    transform().setLocalScale(scale);
+  }
+  float degrees = std::atan2(dir.y, dir.x) * 180.0f / std::numbers::pi_v<float>;
+  if (scale.x < 0.0f) degrees -= 180.0f;
+  transform().setEulerAngles(glm::vec3(0.0f, 0.0f, degrees));
+}
+
+void PlayerBev::refreshTargetPos(const glm::vec2& pos) {
+  if (!isAlive() || !mayAim(getSpecialStateType())) return;
+  RoleBev::refreshTargetPos(pos);
+}
+
+void PlayerBev::refreshTargetPosByPos(glm::vec2 pos) {
+  m_targetMob.reset();
+  refreshTargetPos(pos);
+}
+
+void PlayerBev::refreshTargetPosByMobId(int mobId) {
+  HandlerMob* mobs = HandlerMob::Instance();
+  SceneObject* mob = mobs ? mobs->getMobGameObj(mobId) : nullptr;
+  if (!mob) {
+    m_targetMob.reset();
+    return;
+  }
+  m_targetMob = mob->ref();
+  refreshTargetPos(glm::vec2(mob->transform().position()));
+}
+
+void PlayerBev::addItem(int itemId) {
+  if (itemId == c_itemMana) addRoleAttrValue(AttrLevelType::CURR, AttrType::MP, c_manaItemValue);
+}
+
+void PlayerBev::recoverHP() {
+  setRoleAttrValue(AttrLevelType::CURR, AttrType::HP, getRoleAttrValue(AttrLevelType::MAX, AttrType::HP));
+}
+
+void PlayerBev::recoverMP() {
+  setRoleAttrValue(AttrLevelType::CURR, AttrType::MP, getRoleAttrValue(AttrLevelType::MAX, AttrType::MP));
+}
+
+void PlayerBev::addBuff(int buffId) {
+  // The ids are kept here too, in the order they came, so a saved run carries them.
+  m_listBuffId.push_back(buffId);
+  if (BuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->addBuff(buffId, &gameObject(), nullptr);
+}
+
+void PlayerBev::removeBuff(int buffId) {
+  for (auto it = m_listBuffId.begin(); it != m_listBuffId.end(); ++it) {
+    if (*it == buffId) {
+      m_listBuffId.erase(it);
+      return;
+    }
+  }
+}
+
+void PlayerBev::setPlayerActive(bool active) {
+  if (SceneObject* render = m_roleRender ? &m_roleRender->gameObject() : nullptr) render->setActive(active);
+  if (auto* collider = getComponent<platform::Collider2D>()) collider->setEnabled(active);
+  if (auto* body = getComponent<platform::RigidBody2D>()) {
+    body->setConstraints(active ? platform::Freeze::ROTATION : platform::Freeze::ALL);
+    if (!active) body->setVelocity(glm::vec2(0.0f));
+  }
+  if (BuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->setEnabled(active);
+  if (SkillControlEffectCtrl* control = m_skillControlEffectCtrl.get()) control->setEnabled(active);
+  if (m_playerMoveBev) m_playerMoveBev->setEnabled(active);
+  setEnabled(active);
+}
+
+void PlayerBev::onDie(const HitValues* hitValues, bool forceCrash) {
+  (void)forceCrash;
+  RoleBev::onDie(hitValues, false);
+  addEndIndex(HandlerCheckpoint::Instance());
+  setPlayerActive(false);
+  if (m_mainSkill) m_mainSkill->stop();
+  if (m_attachSkill) m_attachSkill->stop();
+  // The routine runs on the player's own object: the move component stays enabled for it.
+  if (m_playerMoveBev) {
+    m_playerMoveBev->setEnabled(true);
+    m_playerMoveBev->startRoutine([]() -> platform::Routine {
+      platform::Engine* engine = platform::Engine::current();
+      if (UIMgr* ui = UIMgr::Instance()) ui->hideUI(UIMgr::UI_NAME_BATTLE);
+      const float step = engine->clock().fixedDeltaTime();
+      engine->clock().setTimeScale(0.1f);
+      engine->clock().setFixedDeltaTime(step / 10.0f);
+      co_await platform::waitSeconds(0.15f);
+      engine->clock().setTimeScale(1.0f);
+      engine->clock().setFixedDeltaTime(step);
+      showTip("Mission failed", 2.5f);
+      co_await platform::waitSeconds(2.5f);
+      const HandlerCache* cache = HandlerCache::Instance();
+      if (UIMgr* ui = UIMgr::Instance()) {
+        ui->showUI(cache && cache->Revived() ? UIMgr::UI_NAME_DEAD_SETTLEMENT : UIMgr::UI_NAME_REVIVE);
+      }
+    }());
+  }
+}
+
+void PlayerBev::revival() {
+  recoverHP();
+  recoverMP();
+  if (getStateValue() != NormalStateType::DEAD || !m_playerMoveBev) return;
+  m_playerMoveBev->setEnabled(true);
+  m_playerMoveBev->startRoutine([](platform::Ref<PlayerBev> self) -> platform::Routine {
+    co_await platform::waitSeconds(2.0f);
+    PlayerBev* player = self.get();
+    if (!player) co_return;
+    if (SceneObject* root = player->m_gbFragmentRoot.get()) root->setActive(false);
+    player->setRoleState(NormalStateType::IDLE, true);
+    player->setPlayerActive(true);
+    delEndIndex(HandlerCheckpoint::Instance());
+  }(platform::Ref<PlayerBev>(this)));
+}
+
+void registerPlayerComponents(platform::ComponentRegistry& registry) {
+  registry.add<PlayerBev>("PlayerBev")
+      .field("m_roleRender", static_cast<platform::Ref<RoleRender> PlayerBev::*>(&PlayerBev::m_roleRender))
+      .field("m_gbFragmentRoot", static_cast<platform::Ref<SceneObject> PlayerBev::*>(&PlayerBev::m_gbFragmentRoot))
+      .field("m_gbFrozen", static_cast<platform::Ref<SceneObject> PlayerBev::*>(&PlayerBev::m_gbFrozen));
+}
+
+}  // namespace cg

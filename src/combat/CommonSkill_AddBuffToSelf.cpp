@@ -1,0 +1,24 @@
+#include "combat/CommonSkill_AddBuffToSelf.h"
+
+#include "actors/RoleRender.h"
+#include "config/SkillConfig.h"
+
+namespace cg {
+
+void CommonSkill_AddBuffToSelf::loadSkillData() {
+  if (m_skillType) m_aniName = m_skillType->getStr("ani_name", false);
+}
+
+SkillShowBase::CastRes CommonSkill_AddBuffToSelf::castSkill() {
+  if (m_skillState != SkillState::NONE) return CastRes::CD_NOT_REVICE;
+  if (!m_aniName.empty()) {
+    if (auto* render = getComponent<RoleRender>()) render->playAniByKey(m_aniName);
+  }
+  refreshStiffWaitTime();
+  refreshCdWaitTime();
+  m_skillState = SkillState::SKILL_CAST;
+  doHitEffect(&gameObject(), nullptr);
+  return CastRes::SUCCESS;
+}
+
+}  // namespace cg

@@ -1,0 +1,161 @@
+#include "combat/NormalBulletBehaviour.h"
+
+#include "actors/IOnHit.h"
+#include "actors/IRoleInfo.h"
+#include "combat/CombatSeams.h"
+#include "combat/SkillShowBase.h"
+#include "config/BulletConfig.h"
+#include "fx/ResPool.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/AnimationPlayer.h"
+#include "platform/scene/Transform.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace cg {
+
+namespace {
+
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+/// 0: pass through (a dead actor); 1: an actor to hit; 2: an obstacle.
+int contactKind(platform::SceneObject& obj) {
+  if (!obj.getComponent<IOnHit>()) return 2;
+  const auto* info = obj.getComponent<IRoleInfo>();
+  return info && info->isAlive() ? 1 : 0;
+}
+
+}  // namespace
+
+void NormalBulletBehaviour::onReset() {
+  m_listCacheHitObj.clear();
+  m_dicHitValue = std::make_shared<HitValueDic>();
+  m_bIsHit = false;
+  m_nowFlyTime = 0.0f;
+  m_bFlying = false;
+}
+
+void NormalBulletBehaviour::setBulletType(const BulletType& bulletType) {
+  m_bulletType = &bulletType;
+  gameObject().setLayer(bulletType.m_layer);
+  m_reboundNum = bulletType.m_reboundNum;
+}
+
+void NormalBulletBehaviour::setFlyData(SkillShowBase* skillShow, const glm::vec2& startPos, const glm::vec2& dir,
+                                       float speedAddition, int reboundNumAddition,
+                                       platform::SceneObject* targetGameObj) {
+  m_skillShow = skillShow;
+  m_startPos = startPos;
+  const float len = glm::length(dir);
+  m_flyDir = len > 0.0f ? dir / len : glm::vec2(1.0f, 0.0f);
+  m_targetGameObj = targetGameObj;
+  m_currSpeed = (m_bulletType ? m_bulletType->m_speed : 0.0f) * speedAddition;
+  m_reboundNum += reboundNumAddition;
+  const float offset = m_bulletType ? m_bulletType->m_startOffset : 0.0f;
+  transform().setPosition(glm::vec3(startPos + m_flyDir * offset, 0.0f));
+  transform().setEulerAngles(glm::vec3(0.0f, 0.0f, std::atan2(m_flyDir.y, m_flyDir.x) * kRadToDeg));
+  (*m_dicHitValue)[std::string(HitValues::c_keyAtkDir)] = dir;
+  m_bFlying = true;
+  initFly();
+}
+
+void NormalBulletBehaviour::updateBulletFly(float deltaTime) {
+  if (!m_bFlying || !m_bulletType) return;
+  m_nowFlyTime += deltaTime;
+  if (m_nowFlyTime >= m_bulletType->m_maxFlyTime) release();
+}
+
+void NormalBulletBehaviour::onPhysicsTick(float step) {
+  if (m_bFlying) sweep(m_currSpeed * step);
+}
+
+bool NormalBulletBehaviour::inCache(const platform::SceneObject* obj) const {
+  return std::any_of(m_listCacheHitObj.begin(), m_listCacheHitObj.end(),
+                     [&](const auto& r) { return r.get() == obj; });
+}
+
+void NormalBulletBehaviour::sweep(float distance) {
+  platform::PhysicsWorld* world = platform::PhysicsWorld::current();
+  const glm::vec2 from(transform().position());
+  // A ray of no length has nothing to meet (and Box2D refuses one).
+  if (!world || m_bIsHit || distance <= 1e-6f) {
+    transform().setPosition(from + m_flyDir * distance);
+    return;
+  }
+  world->raycastAll(from, m_flyDir, distance, world->collisionMask(gameObject().layer()), m_listRayHits);
+  for (const platform::RaycastHit& hit : m_listRayHits) {
+    platform::SceneObject& obj = *hit.object;
+    const int kind = contactKind(obj);
+    if (kind == 0) continue;  // flies on through dead bodies
+    const platform::Ref<platform::SceneObject> self(&gameObject());
+    transform().setPosition(hit.point);
+    if (kind == 1) {
+      m_bIsHit = true;
+      (*m_dicHitValue)[std::string(HitValues::c_keyHitPos)] = hit.point;
+      m_listCacheHitObj.emplace_back(&obj);
+      if (SkillShowBase* skill = m_skillShow.get()) skill->doHitEffect(&obj, m_dicHitValue);
+    }
+    if (!self) return;
+    const glm::vec2 pos(transform().position());
+    glm::vec2 surface = pos;
+    if (hit.collider && hit.collider->isSimulated()) surface = hit.collider->bounds().closestPoint(pos);
+    boomEffect(surface);
+    boomHit(pos);
+    m_listRayHits.clear();
+    release();
+    return;
+  }
+  m_listRayHits.clear();
+  transform().setPosition(from + m_flyDir * distance);
+}
+
+void NormalBulletBehaviour::boomEffect(const glm::vec2& boomPos) {
+  if (!m_bulletType) return;
+  const std::string& path = m_bulletType->getRandomBoomEffect();
+  ResPool* pool = ResPool::Instance();
+  if (path.empty() || !pool) return;
+  platform::SceneObject* fx = pool->createObj(path, CombatSeams::shared().getBattleMap());
+  if (!fx) return;
+  if (auto* anim = fx->getComponent<platform::AnimationPlayer>()) anim->play("start");
+  fx->transform().setPosition(glm::vec3(boomPos, 0.0f));
+  fx->transform().setEulerAngles(glm::vec3(0.0f, 0.0f, std::atan2(-m_flyDir.y, -m_flyDir.x) * kRadToDeg));
+}
+
+void NormalBulletBehaviour::boomHit(const glm::vec2& boomPos) {
+  if (!m_bulletType || m_bulletType->m_rangeHitRadius == 0) return;
+  platform::PhysicsWorld* world = platform::PhysicsWorld::current();
+  if (!world) return;
+  const int blastLayer = gameObject().childCount() > 0 ? gameObject().child(0)->layer() : gameObject().layer();
+  world->overlapCircle(boomPos, static_cast<float>(m_bulletType->m_rangeHitRadius) * 0.01f,
+                       world->collisionMask(blastLayer), m_listOverlap);
+  // Handles: a hit may kill and recycle a victim while the list is walked.
+  std::vector<platform::Ref<platform::SceneObject>> victims;
+  victims.reserve(m_listOverlap.size());
+  for (platform::Collider2D* c : m_listOverlap) victims.emplace_back(&c->gameObject());
+  m_listOverlap.clear();
+  for (const auto& v : victims) {
+    platform::SceneObject* obj = v.get();
+    if (!obj || inCache(obj) || contactKind(*obj) != 1) continue;
+    const glm::vec2 victimPos(obj->transform().position());
+    auto dic = std::make_shared<HitValueDic>();
+    (*dic)[std::string(HitValues::c_keyHitPos)] = victimPos;
+    (*dic)[std::string(HitValues::c_keyAtkDir)] = victimPos - boomPos;
+    m_listCacheHitObj.emplace_back(obj);
+    if (SkillShowBase* skill = m_skillShow.get()) skill->doHitEffect(obj, std::move(dic));
+  }
+}
+
+void NormalBulletBehaviour::release() {
+  m_bFlying = false;
+  if (ResPool* pool = ResPool::Instance()) {
+    pool->delObj(&gameObject());
+  } else {
+    gameObject().destroy();
+  }
+}
+
+}  // namespace cg

@@ -1,0 +1,75 @@
+#include "combat/SkillCastTypeToBev.h"
+
+#include "combat/CommonSkill_AddBuffToSelf.h"
+#include "combat/CommonSkill_GunShoot.h"
+#include "combat/CommonSkill_ManyMuzzleShoot.h"
+#include "combat/PlayerSkill_Lightning.h"
+#include "combat/PlayerSkill_Sprint.h"
+#include "combat/PlayerSkill_SwingSword.h"
+#include "config/SkillConfig.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+
+#include <set>
+
+namespace cg {
+
+namespace {
+
+/// The kinds of this build. The mob kinds (2001–2108) and the prop kinds (4001–4003)
+/// join this table when they are built; until then those cast types have no kind.
+SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
+  switch (castType) {
+    case 1001: return obj.addComponent<PlayerSkill_Sprint>();
+    case 1002: return obj.addComponent<PlayerSkill_Lightning>();
+    case 1003: return obj.addComponent<PlayerSkill_Ice>();
+    case 1102: return obj.addComponent<PlayerSkill_SwingSword>();
+    case 3001: return obj.addComponent<CommonSkill_AddBuffToSelf>();
+    case 3101: return obj.addComponent<CommonSkill_GunShoot>();
+    case 3102: return obj.addComponent<CommonSkill_ManyMuzzleShoot>();
+    default: return nullptr;
+  }
+}
+
+/// Cast types of the mob and prop kinds that this build does not have yet.
+bool isPendingKind(int castType) {
+  switch (castType) {
+    case 2001: case 2002: case 2003: case 2102: case 2103: case 2104: case 2105: case 2106: case 2107: case 2108:
+    case 4001: case 4002: case 4003:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool SkillCastTypeToBev::hasKind(int castType) {
+  switch (castType) {
+    case 1001: case 1002: case 1003: case 1102: case 3001: case 3101: case 3102: return true;
+    default: return false;
+  }
+}
+
+SkillShowBase* SkillCastTypeToBev::addSkillBev(platform::SceneObject& addGameObj, int skillTypeId) {
+  const SkillType* skillType = SkillConfig::Instance().findSkillType(skillTypeId);
+  if (!skillType) {
+    platform::log::error("SkillCastTypeToBev addSkillBev skillTypeId {0} is null", skillTypeId);
+    return nullptr;
+  }
+  if (!hasKind(skillType->m_castType)) {
+    // A mob or prop kind still to be built is named once per cast type, so a wave of mobs
+    // does not bury the log; any other cast type is a configuration error every time.
+    static std::set<int> s_loggedPending;
+    if (!isPendingKind(skillType->m_castType) || s_loggedPending.insert(skillType->m_castType).second) {
+      platform::log::error("SkillCastTypeToBev addSkillBev skillId {0} castType {1} not find bev", skillTypeId,
+                           skillType->m_castType);
+    }
+    return nullptr;
+  }
+  SkillShowBase* skill = addKind(addGameObj, skillType->m_castType);
+  if (skill) skill->setSkillTypeId(skillTypeId);
+  return skill;
+}
+
+}  // namespace cg

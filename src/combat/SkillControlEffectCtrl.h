@@ -1,0 +1,35 @@
+#pragma once
+// The control-effect controller every actor carries: accepts or refuses new effects,
+// updates the running ones each frame tick and ends them.
+
+#include "combat/BaseSkillControlEffect.h"
+#include "platform/scene/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace cg {
+
+class SkillControlEffectCtrl : public platform::Component {
+ public:
+  /// Offers an effect: dropped unseen while immune, kept when its onStart accepts it.
+  /// True when it was accepted.
+  bool addSkillControlEffect(std::unique_ptr<BaseSkillControlEffect> skillAction);
+  /// Stops (onStop, in order) and removes every effect.
+  void stopAllSkillControlEffect();
+  /// Immune for good; what runs is stopped.
+  void setImmunityControl();
+  bool isImmunityControl() const { return m_bImmunityControl; }
+  std::size_t effectCount() const { return m_listSkillControlAction.size(); }
+
+ protected:
+  void onFrameTick(float deltaTime) override;
+  void onDestroy() override { m_listSkillControlAction.clear(); }
+
+ private:
+  std::vector<std::shared_ptr<BaseSkillControlEffect>> m_listSkillControlAction;
+  std::vector<std::shared_ptr<BaseSkillControlEffect>> m_listWalk;
+  bool m_bImmunityControl = false;
+};
+
+}  // namespace cg

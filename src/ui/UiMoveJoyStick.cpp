@@ -1,0 +1,52 @@
+#include "ui/UiMoveJoyStick.h"
+
+#include "actors/HandlerPlayer.h"
+#include "actors/PlayerBev.h"
+#include "core/HandlerCommand.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <glm/geometric.hpp>
+
+namespace cg {
+
+void UiMoveJoyStick::onStart() {
+  Joystick::onStart();
+  if (platform::PhysicsWorld* physics = platform::PhysicsWorld::current()) {
+    m_palyerBallCollisionLayer = physics->collisionMask("BallCollider");
+  }
+}
+
+void UiMoveJoyStick::onPointerDown(const platform::PointerEvent& event) {
+  m_bTouch = true;
+  Joystick::onPointerDown(event);
+}
+
+void UiMoveJoyStick::onPointerUp(const platform::PointerEvent& event) {
+  m_bTouch = false;
+  Joystick::onPointerUp(event);
+}
+
+void UiMoveJoyStick::onFrameTick(float) {
+  HandlerPlayer* players = HandlerPlayer::Instance();
+  HandlerCommand* command = HandlerCommand::Instance();
+  PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
+  if (!player || !command) return;
+  const glm::vec2 p(player->transform().position());
+  const int target = HandlerPlayer::searchAimTarget(p, m_palyerBallCollisionLayer);
+  if (target != 0) command->makePlayerRefreshTargetPosByMobId(target);
+
+  if (m_bTouch) {
+    const glm::vec2 dir = Direction();
+    players->startMove(players->selfUserId(), dir);
+    if (target == 0) {
+      const float len = glm::length(dir);
+      command->makePlayerRefreshTargetPosByPos(len > 0.0f ? p + dir / len * 2.0f : p);
+    }
+    m_bLastMove = true;
+  } else if (m_bLastMove) {
+    m_bLastMove = false;
+    players->endMove(players->selfUserId());
+  }
+}
+
+}  // namespace cg
