@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Whole-game headless runs: thirty levels with every mob killed two seconds after it
+# spawns (the waves a designer reads off the report), and three levels of autoplay.
+set -euo pipefail
+"$GAME" --headless --levels 30 --debug-kill-mobs-after 2 --seed 7 --data-dir "$RUN_DIR/levels-data" \
+  --report "$RUN_DIR/levels.json"
+"$GAME" --headless --autoplay --seed 1 --levels 3 --data-dir "$RUN_DIR/autoplay-data" --report "$RUN_DIR/autoplay.json"
+python3 - "$RUN_DIR/levels.json" "$RUN_DIR/autoplay.json" <<'PY'
+import json, sys
+levels = json.load(open(sys.argv[1]))
+assert levels["levelsCompleted"] == 30, levels
+assert [entry["level"] for entry in levels["levels"]] == list(range(1, 31))
+assert all(entry["portals"]["count"] >= 1 and entry["mobsSpawnedTotal"] > 0 for entry in levels["levels"])
+autoplay = json.load(open(sys.argv[2]))
+assert autoplay["levelsCompleted"] == 3, autoplay
+print("levels run:", levels["frames"], "frames;", sum(e["mobsSpawnedTotal"] for e in levels["levels"]), "mobs")
+print("autoplay run:", autoplay["frames"], "frames")
+PY
