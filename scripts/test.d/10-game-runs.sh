@@ -13,6 +13,7 @@ assert [entry["level"] for entry in levels["levels"]] == list(range(1, 31))
 assert all(entry["portals"]["count"] >= 1 and entry["mobsSpawnedTotal"] > 0 for entry in levels["levels"])
 autoplay = json.load(open(sys.argv[2]))
 assert autoplay["levelsCompleted"] == 3, autoplay
+assert autoplay["player"]["kills"] > 0, autoplay["player"]
 print("levels run:", levels["frames"], "frames;", sum(e["mobsSpawnedTotal"] for e in levels["levels"]), "mobs")
-print("autoplay run:", autoplay["frames"], "frames")
+print("autoplay run:", autoplay["frames"], "frames;", autoplay["player"])
 PY

@@ -1,6 +1,8 @@
 #include "levels/LevelRunner.h"
 
 #include "actors/HandlerMob.h"
+#include "actors/HandlerPlayer.h"
+#include "actors/PlayerBev.h"
 #include "actors/MobBev.h"
 #include "combat/HitValues.h"
 #include "config/MobConfig.h"
@@ -193,6 +195,14 @@ bool LevelRunner::writeReport(const std::string& file) const {
   j["levelsCompleted"] = m_entries.empty() || m_entries.back().completed ? m_entries.size() : m_entries.size() - 1;
   j["exitReason"] = m_failure.empty() ? (m_bFinished ? "levels" : "stopped") : "failed";
   if (!m_failure.empty()) j["failure"] = m_failure;
+  j["levelsReached"] = m_entries.size();
+  // The hero's own tallies, when a player took part (autoplay, or a person).
+  const HandlerPlayer* players = HandlerPlayer::Instance();
+  if (const PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr) {
+    j["player"] = {{"kills", player->getTally(PlayerBev::TallyType::KILLS)},
+                   {"gold", player->getTally(PlayerBev::TallyType::GOLD)},
+                   {"alive", player->isAlive()}};
+  }
   j["levels"] = levelsJson();
   std::ofstream out(file, std::ios::trunc);
   out << j.dump(2) << '\n';
