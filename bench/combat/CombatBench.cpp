@@ -15,6 +15,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -39,14 +40,6 @@ constexpr int kMobs = 300;
 constexpr int kBullets = 1000;
 constexpr float kStep = 0.02f;
 
-struct Lcg {
-  std::uint32_t state = 12345u;
-  float next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-  }
-  float range(float lo, float hi) { return lo + (hi - lo) * next(); }
-};
 
 /// A mob that never dies and walks toward the crystal at the origin.
 class BenchMob : public RoleBev {
@@ -81,7 +74,7 @@ class CombatScene {
     for (int i = 0; i < kMobs; ++i) {
       SceneObject* mob = scene.createObject("Mob");
       mob->setLayer(world.layer("Mob"));
-      mob->transform().setPosition(glm::vec3(m_rng.range(-27, 27), m_rng.range(-27, 27), 0.0f));
+      mob->transform().setPosition(glm::vec3(m_rng.range(-27.0f, 27.0f), m_rng.range(-27.0f, 27.0f), 0.0f));
       mob->addComponent<platform::RigidBody2D>();
       mob->addComponent<platform::CircleCollider2D>()->setRadius(0.4f);
       mob->addComponent<BenchMob>();
@@ -118,7 +111,7 @@ class CombatScene {
   void refill() {
     for (std::size_t n = inFlight(); n < static_cast<std::size_t>(kBullets); ++n) {
       const float a = m_rng.range(0.0f, 6.2831853f);
-      const glm::vec2 from(m_rng.range(-28, 28), m_rng.range(-28, 28));
+      const glm::vec2 from(m_rng.range(-28.0f, 28.0f), m_rng.range(-28.0f, 28.0f));
       m_skill->createBulletOfType(m_bulletType, from, {std::cos(a), std::sin(a)}, 1.0f, 0, nullptr);
     }
   }
@@ -128,7 +121,7 @@ class CombatScene {
   SkillShowBase* m_skill = nullptr;
   SkillType m_skillType;
   BulletType m_bulletType;
-  Lcg m_rng;
+  platform::Random m_rng{12345u};
 };
 
 void BM_CombatBulletsVsMobs(benchmark::State& state) {
