@@ -14,6 +14,7 @@ assert all(entry["portals"]["count"] >= 1 and entry["mobsSpawnedTotal"] > 0 for 
 autoplay = json.load(open(sys.argv[2]))
 assert autoplay["levelsCompleted"] == 3, autoplay
 assert autoplay["player"]["kills"] > 0, autoplay["player"]
+assert autoplay["player"]["gold"] > 600, autoplay["player"]  # the crystal collected the dropped gold
 print("levels run:", levels["frames"], "frames;", sum(e["mobsSpawnedTotal"] for e in levels["levels"]), "mobs")
 print("autoplay run:", autoplay["frames"], "frames;", autoplay["player"])
 PY

@@ -1,9 +1,14 @@
 #include "actors/CrystalBev.h"
 
+#include "actors/DropGoldAbsorb.h"
+#include "actors/DropSpawner.h"
+#include "actors/HandlerPlayer.h"
 #include "config/CryStalLevelConfig.h"
 #include "levels/HandlerCheckpoint.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/UIMgr.h"
 
 #include <cmath>
 
@@ -24,6 +29,10 @@ const CryStalLevelType* currentLevel() {
 void CrystalBev::onCreate() {
   RoleBev::onCreate();
   publishInstance();
+  m_listGolds.clear();
+  DropSpawner::setGoldSink([](platform::SceneObject& gold) {
+    if (CrystalBev* crystal = CrystalBev::Instance()) crystal->m_listGolds.emplace_back(&gold);
+  });
   if (const CryStalLevelType* level = currentLevel()) m_roleData->initAttrValue(AttrType::HP, level->m_hp);
 }
 
@@ -31,7 +40,27 @@ void CrystalBev::onStart() { refreshCircleRange(); }
 
 void CrystalBev::onDestroy() {
   RoleBev::onDestroy();
+  DropSpawner::setGoldSink({});
   withdrawInstance();
+}
+
+void CrystalBev::doAbsorbAllGold() {
+  if (gameObject().activeInHierarchy()) startRoutine(absorbAllGold());
+}
+
+platform::Routine CrystalBev::absorbAllGold() {
+  m_roleData->setAttrValue(AttrLevelType::CURR, AttrType::HP, m_roleData->getAttrValue(AttrLevelType::MAX, AttrType::HP));
+  PlayerBev* player = HandlerPlayer::Instance() ? HandlerPlayer::Instance()->getSelfPlayerBev() : nullptr;
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  const int level = checkpoint ? checkpoint->CurrLevel() : 0;
+  while (!DropGoldAbsorb::absorbStep(m_listGolds, engine().clock().deltaTime(), level, player)) {
+    co_await platform::nextFrame();
+  }
+  m_listGolds.clear();
+  if (level == HandlerCheckpoint::c_lastLevel) {
+    if (UIMgr* ui = UIMgr::Instance()) ui->showUI("UIVictorySettlement");
+  }
+  // Other levels go on to the blessing choice, which comes with its own screen.
 }
 
 void CrystalBev::refreshCircleRange() {

@@ -13,7 +13,8 @@ platform::SceneObject* HandlerPlayerProps::getNearPropsGB(const glm::vec2& pos) 
 }
 
 void HandlerPlayerProps::onBattleEnd() {
-  // Nothing placed to recover yet; the crystal's gold collection starts here once it exists.
+  // Nothing placed to recover yet; the crystal collects the level's gold.
+  if (CrystalBev* crystal = CrystalBev::Instance()) crystal->doAbsorbAllGold();
 }
 
 void HandlerPlayerProps::saveBattleCache(MsgPB::AllHandlerCache& battleCache) {

@@ -8,6 +8,7 @@
 #include "config/ConfigMgr.h"
 #include "actors/MobTasks.h"
 #include "actors/RegisterMobs.h"
+#include "actors/RegisterDrops.h"
 #include "actors/RoleBev.h"
 #include "actors/PlayerBev.h"
 #include "core/RegisterCore.h"
@@ -118,6 +119,7 @@ void registerAllComponents() {
   cg::registerLevelsComponents(registry);
   cg::registerPlayerComponents(registry);
   cg::registerMobComponents(registry);
+  cg::registerDropComponents(registry);
   cg::registerMobTasks(TaskRegistry::shared());
   cg::registerHpHudComponents(registry);
 }

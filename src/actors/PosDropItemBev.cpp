@@ -1,0 +1,23 @@
+#include "actors/PosDropItemBev.h"
+
+#include "config/ItemConfig.h"
+#include "levels/HandlerCheckpoint.h"
+#include "levels/MapRoomBaseCtrl.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace cg {
+
+void PosDropItemBev::doDrop() {
+  if (m_dropId <= 0) return;
+  const std::optional<ItemType> item = ItemConfig::Instance().findItemType(m_dropId);
+  if (!item || item->m_dropObj.empty()) return;
+  HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  platform::SceneObject* map = checkpoint != nullptr ? checkpoint->getMapGameObj() : nullptr;
+  MapRoomBaseCtrl* room = map != nullptr ? map->getComponent<MapRoomBaseCtrl>() : nullptr;
+  if (room == nullptr) return;
+  // addDrop logs a template that cannot be made.
+  room->addDrop(item->m_dropObj, transform().position());
+}
+
+}  // namespace cg
