@@ -131,4 +131,13 @@ void BM_CombatBulletsVsMobs(benchmark::State& state) {
 }
 BENCHMARK(BM_CombatBulletsVsMobs)->Unit(benchmark::kMicrosecond);
 
+// The physics step alone for the same bodies (bullets are no bodies: they cast rays),
+// so the ratio to BM_CombatBulletsVsMobs is the share of the bullets and the game.
+void BM_CombatPhysicsStepOnly(benchmark::State& state) {
+  CombatScene s;
+  platform::PhysicsWorld& world = *platform::PhysicsWorld::current();
+  for (auto _ : state) world.step(kStep);
+}
+BENCHMARK(BM_CombatPhysicsStepOnly)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
