@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/LocalAim.h"
 
 namespace cg {
 
@@ -26,13 +27,11 @@ void PCInput::onStart() {
 }
 
 void PCInput::onFrameTick(float) {
-  HandlerPlayer* players = HandlerPlayer::Instance();
-  HandlerCommand* command = HandlerCommand::Instance();
-  PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
-  if (!player || !command) return;
-  const glm::vec2 p(player->transform().position());
-  const int target = HandlerPlayer::searchAimTarget(p, m_palyerBallCollisionLayer);
-  if (target != 0) command->makePlayerRefreshTargetPosByMobId(target);
+  const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
+  if (!aim) return;
+  HandlerCommand* command = aim->command;
+  const glm::vec2 p = aim->position;
+  const int target = aim->targetMobId;
 
   const platform::Input* input = platform::Input::current();
   if (!input) return;

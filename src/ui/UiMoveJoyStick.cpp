@@ -4,6 +4,7 @@
 #include "actors/PlayerBev.h"
 #include "core/HandlerCommand.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "ui/LocalAim.h"
 
 #include <glm/geometric.hpp>
 
@@ -27,13 +28,12 @@ void UiMoveJoyStick::onPointerUp(const platform::PointerEvent& event) {
 }
 
 void UiMoveJoyStick::onFrameTick(float) {
-  HandlerPlayer* players = HandlerPlayer::Instance();
-  HandlerCommand* command = HandlerCommand::Instance();
-  PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
-  if (!player || !command) return;
-  const glm::vec2 p(player->transform().position());
-  const int target = HandlerPlayer::searchAimTarget(p, m_palyerBallCollisionLayer);
-  if (target != 0) command->makePlayerRefreshTargetPosByMobId(target);
+  const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
+  if (!aim) return;
+  HandlerPlayer* players = aim->players;
+  HandlerCommand* command = aim->command;
+  const glm::vec2 p = aim->position;
+  const int target = aim->targetMobId;
 
   if (m_bTouch) {
     const glm::vec2 dir = Direction();
