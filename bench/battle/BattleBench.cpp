@@ -1,13 +1,17 @@
 // A frame of a battle: 300 mobs of every moving kind around the crystal, each steering
 // and ticking its behaviour tree, beside the physics step alone for the same bodies.
-// The difference is the game logic's share of the frame.
+// The difference is the game logic's share of the frame. The heavy case adds 1 000 player
+// bullets in flight among them (swept ray casts, hits, the pool refilling what lands).
 
+#include "../support/BulletStorm.h"
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayerProps.h"
 #include "app/GameBoot.h"
+#include "combat/CombatSeams.h"
 #include "config/ConfigMgr.h"
 #include "config/MobConfig.h"
+#include "fx/ResPool.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
@@ -29,11 +33,13 @@ using namespace cg;
 using platform::SceneObject;
 
 constexpr int kMobs = 300;
+constexpr int kBullets = 1000;
 constexpr float kStep = 0.02f;
 
 class Battle {
  public:
-  Battle() {
+  /// `bullets` > 0 keeps that many player bullets in flight from the first frame on.
+  explicit Battle(std::size_t bullets = 0) {
     m_dataDir = std::filesystem::temp_directory_path() / ("cg-bench-battle-" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_dataDir);
     app::BootSettings settings;
@@ -43,6 +49,7 @@ class Battle {
     m_boot = std::make_unique<app::GameBoot>(settings);
     platform::Scene& scene = m_boot->engine().scene();
     scene.createObject("ConfigMgr")->addComponent<ConfigMgr>();
+    ResPool* pool = scene.createObject("Pools")->addComponent<ResPool>();
     m_mobs = scene.createObject("HandlerMob")->addComponent<HandlerMob>();
     scene.createObject("HandlerPlayerProps")->addComponent<HandlerPlayerProps>();
     createHpHudMgr(scene);
@@ -60,30 +67,51 @@ class Battle {
       const float r = random.range(8.0f, 28.0f);
       m_mobs->spawnMob(*MobConfig::Instance().findMobType(id), {r * std::cos(a), r * std::sin(a)});
     }
-    for (int i = 0; i < 30; ++i) m_boot->engine().runFrame(kStep);
+    if (bullets > 0) {
+      CombatSeams::shared().battleRunning = [] { return true; };
+      m_storm = std::make_unique<bench::BulletStorm>(scene, *pool, bullets, 28.0f);
+    }
+    for (int i = 0; i < 30; ++i) frame();
   }
   ~Battle() {
+    CombatSeams::shared() = CombatSeams{};
+    m_storm.reset();
     m_boot.reset();
     std::error_code ignored;
     std::filesystem::remove_all(m_dataDir, ignored);
   }
   platform::Engine& engine() { return m_boot->engine(); }
+  void frame() {
+    m_boot->engine().runFrame(kStep);
+    if (m_storm) m_storm->refill();
+  }
   std::size_t mobCount() const { return m_mobs->getAllMob().size(); }
+  std::size_t bulletCount() const { return m_storm ? m_storm->inFlight() : 0; }
 
  private:
   std::filesystem::path m_dataDir;
   std::unique_ptr<app::GameBoot> m_boot;
   HandlerMob* m_mobs = nullptr;
+  std::unique_ptr<bench::BulletStorm> m_storm;
 };
 
 // One whole frame at 50 Hz: the physics step, every mob's steering and tree, the health
 // bars following, routines, and the headless render pass.
 void BM_BattleFrame300Mobs(benchmark::State& state) {
   Battle battle;
-  for (auto _ : state) battle.engine().runFrame(kStep);
+  for (auto _ : state) battle.frame();
   state.counters["mobs"] = static_cast<double>(battle.mobCount());
 }
 BENCHMARK(BM_BattleFrame300Mobs)->Unit(benchmark::kMicrosecond);
+
+// The same frame with 1 000 bullets in flight among the mobs.
+void BM_BattleFrame300Mobs1000Bullets(benchmark::State& state) {
+  Battle battle(kBullets);
+  for (auto _ : state) battle.frame();
+  state.counters["mobs"] = static_cast<double>(battle.mobCount());
+  state.counters["bullets"] = static_cast<double>(battle.bulletCount());
+}
+BENCHMARK(BM_BattleFrame300Mobs1000Bullets)->Unit(benchmark::kMicrosecond);
 
 // The physics step alone, on the same bodies.
 void BM_BattlePhysicsOnly300Mobs(benchmark::State& state) {
@@ -93,5 +121,15 @@ void BM_BattlePhysicsOnly300Mobs(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(world->bodyCount());
 }
 BENCHMARK(BM_BattlePhysicsOnly300Mobs)->Unit(benchmark::kMicrosecond);
+
+// The physics step alone in the scene with the bullets: they are no bodies (each casts a
+// ray in its own physics tick), so this is the floor the whole frame above is set against.
+void BM_BattlePhysicsOnly300Mobs1000Bullets(benchmark::State& state) {
+  Battle battle(kBullets);
+  platform::PhysicsWorld* world = platform::PhysicsWorld::of(battle.engine());
+  for (auto _ : state) world->step(kStep);
+  state.counters["bodies"] = static_cast<double>(world->bodyCount());
+}
+BENCHMARK(BM_BattlePhysicsOnly300Mobs1000Bullets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,13 +4,10 @@
 // mobs' movement). Bullets that hit or run out of flight time are fired again from the
 // pool right away, so the count in flight stays at 1 000 — that refill is part of the cost.
 
+#include "../support/BulletStorm.h"
 #include "actors/RoleBev.h"
 #include "app/GameBoot.h"
 #include "combat/CombatSeams.h"
-#include "combat/CommonSkill_AddBuffToSelf.h"
-#include "combat/NormalBulletBehaviour.h"
-#include "config/BulletConfig.h"
-#include "config/SkillConfig.h"
 #include "fx/ResPool.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -79,20 +76,13 @@ class CombatScene {
       mob->addComponent<platform::CircleCollider2D>()->setRadius(0.4f);
       mob->addComponent<BenchMob>();
     }
-    SceneObject* shooter = scene.createObject("Player");
-    m_skillType.m_id = 1;
-    m_skill = shooter->addComponent<CommonSkill_AddBuffToSelf>();
-    m_skill->setSkillType(&m_skillType);  // no effects: the hit itself is what is measured
-    m_bulletType.m_bulletRes = "Bullets/PlayerBolt";
-    m_bulletType.m_layer = 13;
-    m_bulletType.m_speed = 18.0f;
-    m_bulletType.m_maxFlyTime = 1.5f;
-    m_bulletType.m_boomEffectRes = {"Effect/HitSparkCyan"};
-    refill();
+    m_storm = std::make_unique<bench::BulletStorm>(scene, *m_pool, kBullets, 28.0f);
+    m_storm->refill();
     for (int i = 0; i < 100; ++i) frame();  // warm the pools up
   }
   ~CombatScene() {
     CombatSeams::shared() = CombatSeams{};
+    m_storm.reset();
     m_boot.reset();
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
@@ -100,27 +90,15 @@ class CombatScene {
   platform::Engine& engine() { return m_boot->engine(); }
   void frame() {
     engine().runFrame(kStep);
-    refill();
+    m_storm->refill();
   }
-  std::size_t inFlight() const {
-    const ResPool::GBPoolInfo* info = m_pool->findPoolInfo(m_bulletType.m_bulletRes);
-    return info ? info->m_listActive.size() : 0;
-  }
+  std::size_t inFlight() const { return m_storm->inFlight(); }
 
  private:
-  void refill() {
-    for (std::size_t n = inFlight(); n < static_cast<std::size_t>(kBullets); ++n) {
-      const float a = m_rng.range(0.0f, 6.2831853f);
-      const glm::vec2 from(m_rng.range(-28.0f, 28.0f), m_rng.range(-28.0f, 28.0f));
-      m_skill->createBulletOfType(m_bulletType, from, {std::cos(a), std::sin(a)}, 1.0f, 0, nullptr);
-    }
-  }
   std::filesystem::path m_dir;
   std::unique_ptr<app::GameBoot> m_boot;
   ResPool* m_pool = nullptr;
-  SkillShowBase* m_skill = nullptr;
-  SkillType m_skillType;
-  BulletType m_bulletType;
+  std::unique_ptr<bench::BulletStorm> m_storm;
   platform::Random m_rng{12345u};
 };
 
