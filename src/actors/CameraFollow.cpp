@@ -2,9 +2,11 @@
 
 #include "actors/HandlerPlayer.h"
 #include "actors/PlayerBev.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateLibrary.h"
 
 namespace cg {
 
@@ -23,6 +25,12 @@ void CameraFollow::onPhysicsTick(float) {
 }
 
 CameraFollow* CameraFollow::createRig(platform::Scene& scene) {
+  if (platform::SceneObject* rig = platform::TemplateLibrary::shared().instantiate(c_rigTemplate, nullptr, scene)) {
+    if (auto* follow = rig->getComponent<CameraFollow>(); follow && rig->getComponent<platform::Camera>()) return follow;
+    platform::log::error("CameraFollow: the template \"{0}\" needs a Camera and a CameraFollow on its root", c_rigTemplate);
+    rig->destroy();
+  }
+  // Without its template the battle is still seen: a bare rig with an empty background.
   platform::SceneObject* rig = scene.createObject("CameraRig");
   rig->transform().setPosition(glm::vec3(0.0f, 0.0f, -10.0f));
   rig->addComponent<platform::Camera>();

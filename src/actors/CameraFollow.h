@@ -21,8 +21,11 @@ class CameraFollow : public platform::Component, public SingleInstance<CameraFol
   /// Set on the template: the background that drifts.
   platform::Ref<platform::SceneObject> m_childTrans;
 
-  /// Builds a rig at the top level of the scene: a world camera at z -10 and a
-  /// background child. The game has one; tools and tests make their own.
+  /// The rig's template: the camera, its z and the parallax background.
+  static constexpr const char* c_rigTemplate = "Battle/CameraRig";
+
+  /// Builds a rig at the top level of the scene from its template (a bare camera at z -10
+  /// with an empty background when the template cannot be made). The game has one.
   static CameraFollow* createRig(platform::Scene& scene);
 
  protected:

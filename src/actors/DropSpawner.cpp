@@ -48,19 +48,24 @@ void DropSpawner::doDieDrop(MobBev& mob, const glm::vec2& dir) {
     const float u = random.value();
     const float v = random.value();
     obj->transform().setPosition(glm::vec3(mobPos.x + u * c_scatter, mobPos.y + v * c_scatter, mobPos.z));
-    if (itemId == ItemConfig::c_itemGold) {
-      if (const GoldSink& sink = goldSink()) sink(*obj);
-    } else {
-      DropPickUpBev* pickUp = obj->getComponent<DropPickUpBev>();
-      if (pickUp == nullptr) pickUp = obj->addComponent<DropPickUpBev>();
-      pickUp->m_itemId = itemId;
-    }
+    makeCollectable(*obj, itemId);
     ItemDropActionBev* action = obj->getComponent<ItemDropActionBev>();
     if (action == nullptr) action = obj->addComponent<ItemDropActionBev>();
     const float a = random.range(-c_dirWobble, c_dirWobble);
     const float b = random.range(-c_dirWobble, c_dirWobble);
     action->initData(dir + glm::vec2(a, b), c_flingSpeed, c_flingDelSpeed);
   }
+}
+
+DropPickUpBev* DropSpawner::makeCollectable(platform::SceneObject& drop, int itemId) {
+  if (itemId == ItemConfig::c_itemGold) {
+    if (const GoldSink& sink = goldSink()) sink(drop);
+    return nullptr;
+  }
+  DropPickUpBev* pickUp = drop.getComponent<DropPickUpBev>();
+  if (pickUp == nullptr) pickUp = drop.addComponent<DropPickUpBev>();
+  pickUp->m_itemId = itemId;
+  return pickUp;
 }
 
 }  // namespace cg

@@ -14,6 +14,7 @@ class SceneObject;
 
 namespace cg {
 
+class DropPickUpBev;
 class MobBev;
 
 class DropSpawner {
@@ -27,6 +28,10 @@ class DropSpawner {
   /// leaves them where they appear). Items without a record or a loadable template are
   /// skipped.
   static void doDieDrop(MobBev& mob, const glm::vec2& dir);
+
+  /// Makes `drop` collectable as item `itemId`: gold goes to the gold sink, any other
+  /// item gets (or keeps) its pick-up, which is returned so a caller can start its flight.
+  static DropPickUpBev* makeCollectable(platform::SceneObject& drop, int itemId);
 
   /// Fling of a mob drop: start speed (units per second) and deceleration (per second²).
   static constexpr float c_flingSpeed = 8.0f;

@@ -1,5 +1,7 @@
 #include "actors/PosDropItemBev.h"
 
+#include "actors/DropPickUpBev.h"
+#include "actors/DropSpawner.h"
 #include "config/ItemConfig.h"
 #include "levels/HandlerCheckpoint.h"
 #include "levels/MapRoomBaseCtrl.h"
@@ -17,7 +19,11 @@ void PosDropItemBev::doDrop() {
   MapRoomBaseCtrl* room = map != nullptr ? map->getComponent<MapRoomBaseCtrl>() : nullptr;
   if (room == nullptr) return;
   // addDrop logs a template that cannot be made.
-  room->addDrop(item->m_dropObj, transform().position());
+  platform::SceneObject* drop = room->addDrop(item->m_dropObj, transform().position());
+  if (drop == nullptr) return;
+  // It is collected like a mob's drop, only without the fling: gold waits for the
+  // crystal, anything else flies to the player at once.
+  if (DropPickUpBev* pickUp = DropSpawner::makeCollectable(*drop, m_dropId)) pickUp->doMoveToPlayer();
 }
 
 }  // namespace cg

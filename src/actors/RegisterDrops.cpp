@@ -1,5 +1,6 @@
 #include "actors/RegisterDrops.h"
 
+#include "actors/CameraFollow.h"
 #include "actors/DropActionBev.h"
 #include "actors/DropPickUpBev.h"
 #include "actors/DropSpawner.h"
@@ -55,6 +56,7 @@ bool compileRandomList(const nlohmann::json& j, platform::CompiledField& out, st
 }  // namespace
 
 void registerDropComponents(platform::ComponentRegistry& registry) {
+  registry.add<CameraFollow>("CameraFollow").field("m_childTrans", &CameraFollow::m_childTrans);
   registry.add<DropPickUpBev>("DropPickUpBev").field("m_itemId", &DropPickUpBev::m_itemId);
   registry.add<ItemDropActionBev>("ItemDropActionBev");
   registry.add<MapSelfRotationBev>("MapSelfRotationBev")

@@ -210,14 +210,18 @@ TEST_F(DropTest, TheCrystalPullsInFloorGoldAndPaysMoreAfterLevelTwenty) {
 }
 
 TEST_F(DropTest, ACrateBreaksOnTheHitThatEmptiesItAndDropsItsFixedItemOnce) {
+  holdPlayer({-6.0f, 0.0f});
+  player()->setRoleAttrValue(L::CURR, A::MP, 1);
   SceneObject* map = HandlerCheckpoint::Instance()->getMapGameObj();
-  const std::size_t mapChildren = map->childCount();
+  platform::Ref<SceneObject> mana;
   struct Case {
     int dropId;
     std::size_t drops;
   };
-  // 0, an unknown id and a known id: only the last drops something.
-  for (const Case c : {Case{0, 0}, Case{9999, 0}, Case{2, 1}}) {
+  // 0 and an unknown id drop nothing; mana and gold drop one collectable piece.
+  for (const Case c : {Case{0, 0}, Case{9999, 0}, Case{2, 1}, Case{1, 1}}) {
+    const std::size_t mapChildren = map->childCount();
+    m_golds.clear();
     SceneObject* crateObj = scene().createObject("Crate");
     platform::Ref<SceneObject> crateRef(crateObj);
     crateObj->transform().setPosition(glm::vec3(2.0f, -3.0f, 0.0f));
@@ -233,15 +237,30 @@ TEST_F(DropTest, ACrateBreaksOnTheHitThatEmptiesItAndDropsItsFixedItemOnce) {
     onHit->doDamage(HitValues(4));
     EXPECT_FALSE(crate->isAlive());
     onHit->doDamage(HitValues(4));  // a second blow in the same frame
-    EXPECT_EQ(map->childCount(), mapChildren + c.drops) << "drop id " << c.dropId;
+    ASSERT_EQ(map->childCount(), mapChildren + c.drops) << "drop id " << c.dropId;
     if (c.drops == 1) {
       SceneObject* drop = map->child(map->childCount() - 1);
       EXPECT_EQ(glm::vec2(drop->transform().position()), glm::vec2(2.0f, -3.0f));
-      EXPECT_EQ(drop->getComponent<DropPickUpBev>(), nullptr) << "a fixed drop has no flight of its own";
+      EXPECT_EQ(drop->getComponent<ItemDropActionBev>(), nullptr) << "a fixed drop is not flung";
+      auto* pickUp = drop->getComponent<DropPickUpBev>();
+      if (c.dropId == 1) {
+        EXPECT_EQ(pickUp, nullptr);
+        EXPECT_EQ(m_golds, std::vector<SceneObject*>{drop}) << "gold waits for the crystal";
+      } else {
+        ASSERT_NE(pickUp, nullptr) << "an item nobody could take would lie there for good";
+        EXPECT_EQ(pickUp->m_itemId, 2);
+        EXPECT_EQ(pickUp->pickUpState(), State::PickUping);
+        mana = drop;
+      }
     }
     step();
     EXPECT_EQ(crateRef.get(), nullptr) << "the crate is gone";
   }
+  // The mana flies 8 units to the player at 10 u/s and is taken there.
+  ASSERT_NE(mana.get(), nullptr);
+  step(60);
+  EXPECT_EQ(mana.get(), nullptr);
+  EXPECT_EQ(player()->getRoleAttrValue(L::CURR, A::MP), 6);
 }
 
 TEST_F(DropTest, ACrateWithoutAFixedDropDropsNothing) {

@@ -1,6 +1,7 @@
 #include "LevelFixture.h"
 #include "PBHandlerBattleCache.pb.h"
 #include "actors/CrystalBev.h"
+#include "actors/MapWoodenBoxBev.h"
 #include "config/CryStalLevelConfig.h"
 #include "config/MultiLanguage.h"
 #include "config/PortalSpawnMobConfig.h"
@@ -159,12 +160,32 @@ TEST_F(LevelGeneration, TheMapStandsUnderMapaRootWithItsSceneryBesideIt) {
   ASSERT_NE(scenery, nullptr);
   EXPECT_TRUE(scenery->activeInHierarchy());
 
-  // Walls and obstacles block on the wall layer.
-  const int wall = *platform::LayerNames::shared().find("Wall");
+  // Walls and obstacles block on the wall layer, breakable crates on the map-prop layer
+  // (bullets hit them, aiming looks past them); pads are triggers on the trigger layer.
+  const auto& layers = platform::LayerNames::shared();
+  const int wall = *layers.find("Wall");
+  const int mapProp = *layers.find("MapProp");
+  const int trigger = *layers.find("Trigger");
   std::vector<platform::Collider2D*> colliders;
   scenery->getComponentsInChildren(colliders);
   ASSERT_GE(colliders.size(), 4u + 12u);
-  for (const auto* c : colliders) EXPECT_EQ(c->gameObject().layer(), wall) << c->gameObject().name();
+  int crates = 0;
+  int pads = 0;
+  for (const auto* c : colliders) {
+    const SceneObject& obj = c->gameObject();
+    if (obj.layer() == mapProp) {
+      ++crates;
+      EXPECT_NE(obj.getComponent<MapWoodenBoxBev>(), nullptr) << obj.name();
+    } else if (obj.layer() == trigger) {
+      ++pads;
+      EXPECT_TRUE(c->isTrigger()) << obj.name();
+    } else {
+      EXPECT_EQ(obj.layer(), wall) << obj.name();
+    }
+    EXPECT_EQ(c->isTrigger(), obj.layer() == trigger) << obj.name();
+  }
+  EXPECT_EQ(crates, 8);
+  EXPECT_EQ(pads, 4);
   EXPECT_EQ(platform::log::errorCount(), 0u);
 }
 
