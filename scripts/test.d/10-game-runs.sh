@@ -15,6 +15,8 @@ autoplay = json.load(open(sys.argv[2]))
 assert autoplay["levelsCompleted"] == 3, autoplay
 assert autoplay["player"]["kills"] > 0, autoplay["player"]
 assert autoplay["player"]["gold"] > 600, autoplay["player"]  # the crystal collected the dropped gold
+assert all(e["playerKills"] > 0 for e in autoplay["levels"]), autoplay["levels"]
+assert sum(e["playerKills"] for e in autoplay["levels"]) == autoplay["player"]["kills"], autoplay
 print("levels run:", levels["frames"], "frames;", sum(e["mobsSpawnedTotal"] for e in levels["levels"]), "mobs")
 print("autoplay run:", autoplay["frames"], "frames;", autoplay["player"])
 PY

@@ -69,6 +69,7 @@ void LevelRunner::update() {
   }
   LevelEntry& entry = m_entries.back();
   entry.seconds = m_engine.clock().gameTime() - m_levelStart;
+  entry.playerKills = playerKills() - m_playerKillsAtStart;
   if (!checkpoint->hasOpenPortal() && mobs->getAllMob().empty()) {
     entry.completed = true;
     log::info("level {0} ended after {1:.1f} s: {2} portals, {3} mobs killed by the runner", entry.level,
@@ -133,6 +134,7 @@ void LevelRunner::recordLevel() {
   m_entries.push_back(std::move(entry));
   m_dicMobSeen.clear();
   m_levelStart = m_engine.clock().gameTime();
+  m_playerKillsAtStart = playerKills();
 }
 
 void LevelRunner::watchMobs() {
@@ -165,6 +167,12 @@ void LevelRunner::watchMobs() {
   }
 }
 
+int LevelRunner::playerKills() {
+  const HandlerPlayer* players = HandlerPlayer::Instance();
+  const PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
+  return player ? player->getTally(PlayerBev::TallyType::KILLS) : 0;
+}
+
 nlohmann::json LevelRunner::levelsJson() const {
   nlohmann::json levels = nlohmann::json::array();
   for (const LevelEntry& entry : m_entries) {
@@ -178,7 +186,8 @@ nlohmann::json LevelRunner::levelsJson() const {
                       {"portals", {{"count", entry.portalIds.size()}, {"ids", entry.portalIds}}},
                       {"mobsSpawned", spawned},
                       {"mobsSpawnedTotal", total},
-                      {"mobsKilled", entry.mobsKilled},
+                      {"mobsKilledByRunner", entry.mobsKilled},
+                      {"playerKills", entry.playerKills},
                       {"seconds", entry.seconds},
                       {"completed", entry.completed}});
   }

@@ -45,6 +45,7 @@ class LevelRunner {
     std::vector<int> portalIds;
     std::map<int, int> mobsSpawned;  // MobConfig id -> mobs that appeared
     int mobsKilled = 0;              // killed by the runner's hits
+    int playerKills = 0;             // killed by the player (autoplay or a person)
     double seconds = 0.0;            // game time from start to end
     bool completed = false;
   };
@@ -63,6 +64,8 @@ class LevelRunner {
 
   /// The levels as JSON: [{"level", "portals": {"count", "ids"}, "mobsSpawned", ...}].
   nlohmann::json levelsJson() const;
+  /// The local player's kill tally, 0 without a player.
+  static int playerKills();
   /// Writes the report: frames and times of the run, the outcome and the levels.
   bool writeReport(const std::string& file) const;
 
@@ -81,6 +84,7 @@ class LevelRunner {
   std::unordered_map<int, double> m_dicMobSeen;  // mob id -> game time it appeared
   std::vector<platform::Ref<platform::SceneObject>> m_listDue;
   double m_levelStart = 0.0;
+  int m_playerKillsAtStart = 0;
   std::uint64_t m_frames = 0;
   bool m_bPlaying = false;
   bool m_bFinished = false;

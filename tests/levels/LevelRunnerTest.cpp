@@ -42,6 +42,7 @@ TEST_F(LevelRun, PlaysTheLevelsInTurnAndReportsPortalsAndMobs) {
     // These levels hold neither chains nor splitters: every mob came out of a portal.
     EXPECT_EQ(spawned, released[entry.level]) << "level " << entry.level;
     EXPECT_EQ(entry.mobsKilled, spawned);
+    EXPECT_EQ(entry.playerKills, 0) << "no player took part";
     EXPECT_GT(entry.seconds, 20.0);
   }
   EXPECT_EQ(runner.entries()[0].portalIds, (std::vector<int>{1, 1}));
