@@ -2,13 +2,13 @@
 
 #include "actors/HandlerPlayer.h"
 #include "actors/PlayerBev.h"
+#include "config/MultiLanguage.h"
 #include "core/HandlerCommand.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/PCInput.h"
-
-#include <string>
 
 namespace cg {
 
@@ -44,9 +44,8 @@ void UIBattle::onFrameTick(float) {
   if (gold == m_lastGold && hp == m_lastHp && mp == m_lastMp) return;  // text only when it changes
   m_lastGold = gold, m_lastHp = hp, m_lastMp = mp;
   if (auto* label = status->getComponent<platform::TextLabel>()) {
-    label->setText("HP " + std::to_string(hp) + "/" + std::to_string(player->getRoleAttrValue(L::MAX, A::HP)) +
-                   "    MP " + std::to_string(mp) + "/" + std::to_string(player->getRoleAttrValue(L::MAX, A::MP)) +
-                   "    Gold " + std::to_string(gold));
+    label->setText(platform::log::formatRuntime(MultiLanguage::LC(c_statusKey), hp, player->getRoleAttrValue(L::MAX, A::HP),
+                                                mp, player->getRoleAttrValue(L::MAX, A::MP), gold));
   }
 }
 

@@ -9,6 +9,9 @@ namespace cg {
 
 class UIBattle : public UIBevBase {
  public:
+  /// Localised status line: {0}/{1} hit points, {2}/{3} mana, {4} gold.
+  static constexpr const char* c_statusKey = "UIBattle Status";
+
   void doShow() override;
   void doHide() override;
 

@@ -4,11 +4,13 @@
 #include "actors/PlayerBev.h"
 #include "actors/PlayerMoveBev.h"
 #include "config/HeroAttrConfig.h"
+#include "config/MultiLanguage.h"
 #include "config/SkillConfig.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/TextLabel.h"
 #include "ui/BtnAtk.h"
 #include "ui/UIMgr.h"
 #include "ui/UiMoveJoyStick.h"
@@ -52,6 +54,20 @@ TEST_F(PlayerInputTest, ClickingTheStartButtonStartsARun) {
   step();
   ASSERT_NE(player(), nullptr);
   EXPECT_EQ(player()->getTally(PlayerBev::TallyType::GOLD), 600);
+}
+
+TEST_F(PlayerInputTest, TheStatusLineShowsHitPointsManaAndGoldInTheSelectedLanguage) {
+  startRun();
+  auto* status = hud("Status")->getComponent<platform::TextLabel>();
+  ASSERT_NE(status, nullptr);
+  MultiLanguage::setCurrLanguageIndex(MultiLanguage::c_english);
+  player()->setRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP, 37);
+  step();
+  EXPECT_EQ(status->text(), "HP 100/100    MP 37/100    Gold 600");
+  MultiLanguage::setCurrLanguageIndex(MultiLanguage::c_chinese);
+  player()->setRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP, 36);
+  step();
+  EXPECT_EQ(status->text(), "生命 100/100    法力 36/100    金币 600");
 }
 
 TEST_F(PlayerInputTest, TheStickFloatsHasADeadZoneIsNormalisedAndEndsTheMoveOnce) {
