@@ -1,7 +1,6 @@
 #include "actors/HandlerPlayer.h"
 
 #include "PBHandlerBattleCache.pb.h"
-#include "actors/CameraFollow.h"
 #include "actors/HandlerMob.h"
 #include "actors/MobBev.h"
 #include "actors/PlayerBev.h"
@@ -12,7 +11,6 @@
 #include "config/SkillConfig.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateLibrary.h"
@@ -36,8 +34,6 @@ SceneObject* HandlerPlayer::spawn(int userId, int gunId, int gunLevel) {
     platform::log::error("HandlerPlayer: hero {0} has no level {1}", gunId, gunLevel);
     return nullptr;
   }
-  // The world is seen through the rig that follows the local player; the first run makes it.
-  if (!CameraFollow::Instance() && !platform::Camera::main()) CameraFollow::createRig(*gameObject().scene());
   SceneObject* obj = platform::TemplateLibrary::shared().instantiate(hero->m_resources, nullptr, *gameObject().scene());
   if (!obj) return nullptr;
   auto* player = obj->getComponent<PlayerBev>();

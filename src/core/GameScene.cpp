@@ -1,5 +1,6 @@
 #include "core/GameScene.h"
 
+#include "actors/CameraFollow.h"
 #include "config/ConfigMgr.h"
 #include "core/GameMgr.h"
 #include "core/HandlerMgr.h"
@@ -19,6 +20,8 @@ bool buildGameScene(platform::Engine& engine) {
   }
   // The pool exists before any handler spawns bullets, effects or drops through it.
   scene.createObject("ResPool")->addComponent<ResPool>();
+  // The world is seen through the rig that follows the local player once there is one.
+  CameraFollow::createRig(scene);
   scene.createObject("HandlerMgr")->addComponent<HandlerMgr>();
   createUIRoot(scene);
   scene.createObject("GameMgr")->addComponent<GameMgr>();

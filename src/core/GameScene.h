@@ -2,6 +2,7 @@
 // Assembles the game scene at start-up, in the order the game relies on:
 //   1. "ConfigMgr"  — loads the configuration; every later step may read it;
 //   2. "ResPool"    — the pool of short-lived objects (bullets, effects, drops);
+//      "CameraRig"  — the world camera, which follows the local player;
 //   3. "HandlerMgr" — the key-value cache, the eight handlers, the suspended run;
 //   4. "UIRoot"     — the canvas, every screen, and UIMgr;
 //   5. "GameMgr"    — the action queue; before its first frame tick it shows the main
