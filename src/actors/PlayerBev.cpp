@@ -23,7 +23,6 @@
 #include "ui/UIMgr.h"
 #include "ui/UITextTip.h"
 
-
 #include <cmath>
 #include <numbers>
 
@@ -34,23 +33,6 @@ using platform::SceneObject;
 namespace {
 
 constexpr int c_itemMana = 2;
-
-// The level handler counts fallen key actors once the level subsystem provides it; until
-// then a death does not hold back hit effects.
-template <typename T>
-void addEndIndex(T* checkpoint) {
-  if constexpr (requires { checkpoint->addEndIndex(); }) {
-    if (checkpoint) checkpoint->addEndIndex();
-  }
-}
-template <typename T>
-void delEndIndex(T* checkpoint) {
-  if constexpr (requires { checkpoint->delEndIndex(); }) {
-    if (checkpoint) checkpoint->delEndIndex();
-  } else if (UIMgr* ui = UIMgr::Instance()) {
-    ui->showUI(UIMgr::UI_NAME_BATTLE);  // what the count returning to 0 would do
-  }
-}
 
 void showTip(std::string_view key, float seconds) {
   if (UIMgr* ui = UIMgr::Instance()) {
@@ -196,7 +178,7 @@ void PlayerBev::setPlayerActive(bool active) {
 void PlayerBev::onDie(const HitValues* hitValues, bool forceCrash) {
   (void)forceCrash;
   RoleBev::onDie(hitValues, false);
-  addEndIndex(HandlerCheckpoint::Instance());
+  if (HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance()) checkpoint->addEndIndex();
   setPlayerActive(false);
   if (m_mainSkill) m_mainSkill->stop();
   if (m_attachSkill) m_attachSkill->stop();
@@ -234,7 +216,7 @@ void PlayerBev::revival() {
     if (SceneObject* root = player->m_gbFragmentRoot.get()) root->setActive(false);
     player->setRoleState(NormalStateType::IDLE, true);
     player->setPlayerActive(true);
-    delEndIndex(HandlerCheckpoint::Instance());
+    if (HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance()) checkpoint->delEndIndex();
   }(platform::Ref<PlayerBev>(this)));
 }
 

@@ -12,27 +12,6 @@
 
 namespace cg {
 
-namespace {
-
-// Level generation arrives with the level subsystem; until it does a run starts with
-// no portals.
-template <typename T>
-void startFirstLevel(T* checkpoint) {
-  if constexpr (requires {
-                  checkpoint->generateNextLevel();
-                  checkpoint->startNextLevel();
-                }) {
-    if (checkpoint) {
-      checkpoint->generateNextLevel();
-      checkpoint->startNextLevel();
-    }
-  } else {
-    (void)checkpoint;
-  }
-}
-
-}  // namespace
-
 void UIStartSelect::onCreate() {
   UIBevBase::onCreate();
   if (platform::SceneObject* btn = gameObject().find("BtnStart")) {
@@ -53,7 +32,10 @@ void UIStartSelect::onBtnStartClick() {
   UIMgr* ui = UIMgr::Instance();
   if (ui) ui->hideUI(UIMgr::UI_NAME_START_SELECT);
   if (HandlerCache* cache = HandlerCache::Instance()) cache->resetBattleData();
-  startFirstLevel(HandlerCheckpoint::Instance());
+  if (HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance()) {
+    checkpoint->generateNextLevel();
+    checkpoint->startNextLevel();
+  }
   int gunId = CacheKey::c_startingGunId, gunLevel = 1, attachId = 1, attachLevel = 1;
   if (const CacheData* data = HandlerMgr::Instance() ? HandlerMgr::Instance()->cacheData() : nullptr) {
     gunId = data->getInt32(CacheKey::LAST_SELECT_GUN_ID, CacheKey::c_startingGunId);
