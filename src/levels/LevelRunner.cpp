@@ -33,6 +33,9 @@ constexpr std::uint64_t c_startFrames = 2;
 constexpr std::uint64_t c_startWaitFrames = 1200;
 /// Half the visible height of the runner's own camera: the crystal and every portal ring.
 constexpr float c_cameraHalfHeight = 12.0f;
+/// Game seconds a dead player is given before the run is given up: its revival waits for
+/// a choice on the revive screen, which nobody makes in a run without a person.
+constexpr double c_deadPlayerSeconds = 10.0;
 }  // namespace
 
 LevelRunner::LevelRunner(platform::Engine& engine, LevelRunSettings settings)
@@ -70,6 +73,11 @@ void LevelRunner::update() {
   LevelEntry& entry = m_entries.back();
   entry.seconds = m_engine.clock().gameTime() - m_levelStart;
   entry.playerKills = playerKills() - m_playerKillsAtStart;
+  if (playerStaysDead()) {
+    fail(fmt::format("the player died in level {0} and nothing revived it within {1} s", entry.level,
+                     c_deadPlayerSeconds));
+    return;
+  }
   if (!checkpoint->hasOpenPortal() && mobs->getAllMob().empty()) {
     entry.completed = true;
     log::info("level {0} ended after {1:.1f} s: {2} portals, {3} mobs killed by the runner", entry.level,
@@ -165,6 +173,18 @@ void LevelRunner::watchMobs() {
     mob->doDamage(HitValues(fullHp, std::move(values)));
     if (!mob->isAlive()) entry.mobsKilled += 1;
   }
+}
+
+bool LevelRunner::playerStaysDead() {
+  const HandlerPlayer* players = HandlerPlayer::Instance();
+  const PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
+  if (!player || player->isAlive()) {
+    m_deadSince.reset();
+    return false;
+  }
+  const double now = m_engine.clock().gameTime();
+  if (!m_deadSince) m_deadSince = now;
+  return now - *m_deadSince > c_deadPlayerSeconds;
 }
 
 int LevelRunner::playerKills() {

@@ -66,6 +66,8 @@ class LevelRunner {
   nlohmann::json levelsJson() const;
   /// The local player's kill tally, 0 without a player.
   static int playerKills();
+  /// True once the local player has been dead for longer than the runner waits.
+  bool playerStaysDead();
   /// Writes the report: frames and times of the run, the outcome and the levels.
   bool writeReport(const std::string& file) const;
 
@@ -85,6 +87,7 @@ class LevelRunner {
   std::vector<platform::Ref<platform::SceneObject>> m_listDue;
   double m_levelStart = 0.0;
   int m_playerKillsAtStart = 0;
+  std::optional<double> m_deadSince;  // game time the local player was first seen dead
   std::uint64_t m_frames = 0;
   bool m_bPlaying = false;
   bool m_bFinished = false;

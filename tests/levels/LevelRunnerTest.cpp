@@ -1,4 +1,7 @@
 #include "LevelFixture.h"
+#include "actors/HandlerPlayer.h"
+#include "actors/PlayerBev.h"
+#include "combat/HitValues.h"
 #include "levels/HandlerCheckpoint.h"
 #include "levels/LevelRunner.h"
 #include "levels/PortalBev.h"
@@ -92,6 +95,32 @@ TEST_F(LevelRun, ALevelThatNeverEndsStopsTheRunAsFailed) {
   EXPECT_NE(runner.failure().find("level 1 did not end"), std::string::npos) << runner.failure();
   ASSERT_EQ(runner.entries().size(), 1u);
   EXPECT_FALSE(runner.entries()[0].completed);
+}
+
+TEST_F(LevelRun, APlayerWhoStaysDeadStopsTheRunAsFailed) {
+  LevelRunSettings settings;
+  settings.levels = 2;
+  settings.bStartsRun = false;
+  LevelRunner runner(engine(), settings);
+  ASSERT_TRUE(checkpoint().generateNextLevel());
+  checkpoint().startNextLevel();
+  platform::SceneObject* obj = HandlerPlayer::Instance()->createPlayer(1, 1, 1, 1, 1);
+  ASSERT_NE(obj, nullptr);
+  step(30);
+  // A player who dies and is revived within the wait does not stop the run.
+  PlayerBev* player = obj->getComponent<PlayerBev>();
+  player->doDamage(HitValues(1 << 30));
+  step(5 * 60);
+  player->revival();
+  step(3 * 60);
+  ASSERT_TRUE(player->isAlive());
+  step(8 * 60);
+  EXPECT_FALSE(runner.finished()) << runner.failure();
+
+  player->doDamage(HitValues(1 << 30));
+  runUntilFinished(runner, 12.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_NE(runner.failure().find("the player died in level 1"), std::string::npos) << runner.failure();
 }
 
 }  // namespace
