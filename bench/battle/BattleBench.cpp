@@ -3,6 +3,7 @@
 // The difference is the game logic's share of the frame. The heavy case adds 1 000 player
 // bullets in flight among them (swept ray casts, hits, the pool refilling what lands).
 
+#include "../support/BenchBoot.h"
 #include "../support/BulletStorm.h"
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
@@ -22,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -40,13 +40,9 @@ class Battle {
  public:
   /// `bullets` > 0 keeps that many player bullets in flight from the first frame on.
   explicit Battle(std::size_t bullets = 0) {
-    m_dataDir = std::filesystem::temp_directory_path() / ("cg-bench-battle-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_dataDir);
     app::BootSettings settings;
-    settings.dataDir = m_dataDir;
-    settings.quietConsole = true;
     settings.seed = 7;
-    m_boot = std::make_unique<app::GameBoot>(settings);
+    m_boot = std::make_unique<bench::BenchBoot>("battle", settings);
     platform::Scene& scene = m_boot->engine().scene();
     scene.createObject("ConfigMgr")->addComponent<ConfigMgr>();
     ResPool* pool = scene.createObject("Pools")->addComponent<ResPool>();
@@ -77,8 +73,6 @@ class Battle {
     CombatSeams::shared() = CombatSeams{};
     m_storm.reset();
     m_boot.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dataDir, ignored);
   }
   platform::Engine& engine() { return m_boot->engine(); }
   void frame() {
@@ -89,8 +83,7 @@ class Battle {
   std::size_t bulletCount() const { return m_storm ? m_storm->inFlight() : 0; }
 
  private:
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<app::GameBoot> m_boot;
+  std::unique_ptr<bench::BenchBoot> m_boot;
   HandlerMob* m_mobs = nullptr;
   std::unique_ptr<bench::BulletStorm> m_storm;
 };

@@ -4,6 +4,7 @@
 // mobs' movement). Bullets that hit or run out of flight time are fired again from the
 // pool right away, so the count in flight stays at 1 000 — that refill is part of the cost.
 
+#include "../support/BenchBoot.h"
 #include "../support/BulletStorm.h"
 #include "actors/RoleBev.h"
 #include "app/GameBoot.h"
@@ -22,9 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -56,13 +55,7 @@ class BenchMob : public RoleBev {
 class CombatScene {
  public:
   CombatScene() {
-    m_dir = std::filesystem::temp_directory_path() / ("cg-bench-combat-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(m_dir);
-    app::BootSettings settings;
-    settings.dataDir = m_dir;
-    settings.headless = true;
-    settings.quietConsole = true;
-    m_boot = std::make_unique<app::GameBoot>(settings);
+    m_boot = std::make_unique<bench::BenchBoot>("combat", app::BootSettings{});
     engine().clock().setFixedDeltaTime(kStep);
     CombatSeams::shared().battleRunning = [] { return true; };
     platform::Scene& scene = engine().scene();
@@ -84,8 +77,6 @@ class CombatScene {
     CombatSeams::shared() = CombatSeams{};
     m_storm.reset();
     m_boot.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
   }
   platform::Engine& engine() { return m_boot->engine(); }
   void frame() {
@@ -95,8 +86,7 @@ class CombatScene {
   std::size_t inFlight() const { return m_storm->inFlight(); }
 
  private:
-  std::filesystem::path m_dir;
-  std::unique_ptr<app::GameBoot> m_boot;
+  std::unique_ptr<bench::BenchBoot> m_boot;
   ResPool* m_pool = nullptr;
   std::unique_ptr<bench::BulletStorm> m_storm;
   platform::Random m_rng{12345u};

@@ -2,6 +2,7 @@
 // back end: culling, sorting, vertex building and batching without the SDL calls; window
 // back end under a display, where it exists), and text label re-layout.
 
+#include "../support/BenchBoot.h"
 #include "app/GameBoot.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -27,29 +28,12 @@ using namespace cg::platform;
 
 constexpr int kSprites = 5000;
 
-/// A booted engine on a scratch data folder, removed afterwards.
-class BenchBoot {
- public:
-  explicit BenchBoot(bool headless) {
-    m_dir = std::filesystem::temp_directory_path() / ("cg-bench-render-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(m_dir);
-    cg::app::BootSettings settings;
-    settings.dataDir = m_dir;
-    settings.headless = headless;
-    settings.quietConsole = true;
-    m_boot = std::make_unique<cg::app::GameBoot>(settings);
-  }
-  ~BenchBoot() {
-    m_boot.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  cg::app::GameBoot& boot() { return *m_boot; }
-
- private:
-  std::filesystem::path m_dir;
-  std::unique_ptr<cg::app::GameBoot> m_boot;
-};
+/// A booted engine, headless or in a window.
+cg::bench::BenchBoot makeBoot(bool headless) {
+  cg::app::BootSettings settings;
+  settings.headless = headless;
+  return cg::bench::BenchBoot("render", settings);
+}
 
 /// 5 000 sprites spread over the view, from the DemoShapes and Demo atlases. With
 /// `interleaved` the sorting orders mix textures (a draw call per texture change);
@@ -74,7 +58,7 @@ void buildSprites(Scene& scene, bool interleaved) {
 }
 
 void runSprites(benchmark::State& state, bool headless) {
-  BenchBoot boot(headless);
+  cg::bench::BenchBoot boot = makeBoot(headless);
   if (!boot.boot().startupError().empty()) {
     state.SkipWithError(("no window: " + boot.boot().startupError()).c_str());
     return;
@@ -103,7 +87,7 @@ BENCHMARK(BM_DrawSprites5000Window)->Arg(0)->Arg(1)->ArgName("interleaved")->Uni
 /// A HUD label whose text changes every frame (a gold counter), laid out again each time;
 /// `wrap` adds a long wrapped two-language text box.
 void BM_TextLabelRelayout(benchmark::State& state) {
-  BenchBoot boot(true);
+  cg::bench::BenchBoot boot = makeBoot(true);
   Scene& scene = boot.boot().engine().scene();
   SceneObject* root = scene.createObject("UI");
   auto* canvas = root->addComponent<Canvas>();
