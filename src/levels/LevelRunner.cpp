@@ -36,6 +36,12 @@ constexpr float c_cameraHalfHeight = 12.0f;
 /// Game seconds a dead player is given before the run is given up: its revival waits for
 /// a choice on the revive screen, which nobody makes in a run without a person.
 constexpr double c_deadPlayerSeconds = 10.0;
+
+/// The local player, when one takes part (autoplay or a person).
+const PlayerBev* localPlayer() {
+  const HandlerPlayer* players = HandlerPlayer::Instance();
+  return players ? players->getSelfPlayerBev() : nullptr;
+}
 }  // namespace
 
 LevelRunner::LevelRunner(platform::Engine& engine, LevelRunSettings settings)
@@ -176,8 +182,7 @@ void LevelRunner::watchMobs() {
 }
 
 bool LevelRunner::playerStaysDead() {
-  const HandlerPlayer* players = HandlerPlayer::Instance();
-  const PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
+  const PlayerBev* player = localPlayer();
   if (!player || player->isAlive()) {
     m_deadSince.reset();
     return false;
@@ -188,8 +193,7 @@ bool LevelRunner::playerStaysDead() {
 }
 
 int LevelRunner::playerKills() {
-  const HandlerPlayer* players = HandlerPlayer::Instance();
-  const PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
+  const PlayerBev* player = localPlayer();
   return player ? player->getTally(PlayerBev::TallyType::KILLS) : 0;
 }
 
@@ -226,8 +230,7 @@ bool LevelRunner::writeReport(const std::string& file) const {
   if (!m_failure.empty()) j["failure"] = m_failure;
   j["levelsReached"] = m_entries.size();
   // The hero's own tallies, when a player took part (autoplay, or a person).
-  const HandlerPlayer* players = HandlerPlayer::Instance();
-  if (const PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr) {
+  if (const PlayerBev* player = localPlayer()) {
     j["player"] = {{"kills", player->getTally(PlayerBev::TallyType::KILLS)},
                    {"gold", player->getTally(PlayerBev::TallyType::GOLD)},
                    {"alive", player->isAlive()}};
