@@ -6,6 +6,7 @@
 #include "core/HandlerMgr.h"
 #include "fx/ResPool.h"
 #include "platform/scene/Engine.h"
+#include "ui/PCInput.h"
 #include "ui/UIRoot.h"
 
 namespace cg {
@@ -24,6 +25,8 @@ bool buildGameScene(platform::Engine& engine) {
   CameraFollow::createRig(scene);
   scene.createObject("HandlerMgr")->addComponent<HandlerMgr>();
   createUIRoot(scene);
+  // The keyboard drives the local player whenever there is one, beside the touch controls.
+  PCInput::ensure(scene);
   scene.createObject("GameMgr")->addComponent<GameMgr>();
   return true;
 }

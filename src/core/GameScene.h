@@ -5,6 +5,7 @@
 //      "CameraRig"  — the world camera, which follows the local player;
 //   3. "HandlerMgr" — the key-value cache, the eight handlers, the suspended run;
 //   4. "UIRoot"     — the canvas, every screen, and UIMgr;
+//      "PCInput"    — the keyboard input of the local player;
 //   5. "GameMgr"    — the action queue; before its first frame tick it shows the main
 //                     menu "UIStartSelect".
 

@@ -8,13 +8,11 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/PCInput.h"
 
 namespace cg {
 
 void UIBattle::onCreate() {
   UIBevBase::onCreate();
-  if (gameObject().scene()) PCInput::ensure(*gameObject().scene());
   if (platform::SceneObject* touch = gameObject().find("TouchControls")) m_gbTouchControls = touch->ref();
   if (platform::SceneObject* status = gameObject().find("Status")) m_gbStatus = status->ref();
 }
