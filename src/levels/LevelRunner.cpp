@@ -1,5 +1,6 @@
 #include "levels/LevelRunner.h"
 
+#include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
 #include "actors/PlayerBev.h"
@@ -33,9 +34,10 @@ constexpr std::uint64_t c_startFrames = 2;
 constexpr std::uint64_t c_startWaitFrames = 1200;
 /// Half the visible height of the runner's own camera: the crystal and every portal ring.
 constexpr float c_cameraHalfHeight = 12.0f;
-/// Game seconds a dead player is given before the run is given up: its revival waits for
-/// a choice on the revive screen, which nobody makes in a run without a person.
-constexpr double c_deadPlayerSeconds = 10.0;
+/// Game seconds a fallen defender (the player or the crystal) is given before the run
+/// counts as lost: the revival waits for a choice on the revive screen, which nobody makes
+/// in a run without a person, and a level with a fallen defender may never end.
+constexpr double c_fallenSeconds = 10.0;
 
 /// The local player, when one takes part (autoplay or a person).
 const PlayerBev* localPlayer() {
@@ -79,9 +81,15 @@ void LevelRunner::update() {
   LevelEntry& entry = m_entries.back();
   entry.seconds = m_engine.clock().gameTime() - m_levelStart;
   entry.playerKills = playerKills() - m_playerKillsAtStart;
-  if (playerStaysDead()) {
-    fail(fmt::format("the player died in level {0} and nothing revived it within {1} s", entry.level,
-                     c_deadPlayerSeconds));
+  // When the runner kills the mobs itself the fight is not real and the waves are what is
+  // wanted; otherwise a defender left fallen loses the game.
+  const char* fallen = m_settings.killMobsAfter ? nullptr : defenderStaysFallen();
+  if (fallen) {
+    // The game is lost, not broken: the run ends here and says so.
+    m_lost = fmt::format("{0} fell in level {1} and nothing revived it within {2} s", fallen, entry.level,
+                         c_fallenSeconds);
+    log::info("level run lost: {0}", m_lost);
+    m_bFinished = true;
     return;
   }
   if (!checkpoint->hasOpenPortal() && mobs->getAllMob().empty()) {
@@ -96,7 +104,8 @@ void LevelRunner::update() {
     return;
   }
   if (entry.seconds > m_settings.levelTimeLimit) {
-    fail(fmt::format("level {0} did not end within {1} s of game time", entry.level, m_settings.levelTimeLimit));
+    fail(fmt::format("level {0} did not end within {1} s of game time ({2})", entry.level,
+                     m_settings.levelTimeLimit, whatKeepsTheLevel()));
   }
 }
 
@@ -181,15 +190,44 @@ void LevelRunner::watchMobs() {
   }
 }
 
-bool LevelRunner::playerStaysDead() {
+std::string LevelRunner::whatKeepsTheLevel() {
+  std::string what;
+  int portals = 0;
+  if (const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance()) {
+    for (const auto& portal : checkpoint->portals()) {
+      if (portal.get() != nullptr) ++portals;
+    }
+  }
+  what = fmt::format("{0} portals left", portals);
+  const HandlerMob* mobs = HandlerMob::Instance();
+  if (!mobs) return what;
+  what += fmt::format(", {0} mobs left", mobs->getAllMob().size());
+  // A few of them by kind and place: enough to see where they are stuck.
+  int listed = 0;
+  for (const auto& ref : mobs->getAllMob()) {
+    const SceneObject* gb = ref.get();
+    const MobBev* mob = gb ? gb->getComponent<MobBev>() : nullptr;
+    if (!mob || ++listed > 5) break;
+    const glm::vec3 p = gb->transform().position();
+    what += fmt::format("{0} {1} at ({2:.1f}, {3:.1f})", listed == 1 ? ":" : ",",
+                        mob->getMobType() ? mob->getMobType()->m_id : 0, p.x, p.y);
+  }
+  return what;
+}
+
+const char* LevelRunner::defenderStaysFallen() {
   const PlayerBev* player = localPlayer();
-  if (!player || player->isAlive()) {
-    m_deadSince.reset();
-    return false;
+  const CrystalBev* crystal = CrystalBev::Instance();
+  const char* fallen = player && !player->isAlive()     ? "the player"
+                       : crystal && !crystal->isAlive() ? "the crystal"
+                                                        : nullptr;
+  if (!fallen) {
+    m_fallenSince.reset();
+    return nullptr;
   }
   const double now = m_engine.clock().gameTime();
-  if (!m_deadSince) m_deadSince = now;
-  return now - *m_deadSince > c_deadPlayerSeconds;
+  if (!m_fallenSince) m_fallenSince = now;
+  return now - *m_fallenSince > c_fallenSeconds ? fallen : nullptr;
 }
 
 int LevelRunner::playerKills() {
@@ -226,8 +264,9 @@ bool LevelRunner::writeReport(const std::string& file) const {
   j["realTime"] = clock.realTime();
   j["levelsAsked"] = m_settings.levels;
   j["levelsCompleted"] = m_entries.empty() || m_entries.back().completed ? m_entries.size() : m_entries.size() - 1;
-  j["exitReason"] = m_failure.empty() ? (m_bFinished ? "levels" : "stopped") : "failed";
+  j["exitReason"] = !m_failure.empty() ? "failed" : !m_lost.empty() ? "lost" : m_bFinished ? "levels" : "stopped";
   if (!m_failure.empty()) j["failure"] = m_failure;
+  if (!m_lost.empty()) j["lost"] = m_lost;
   j["levelsReached"] = m_entries.size();
   // The hero's own tallies, when a player took part (autoplay, or a person).
   if (const PlayerBev* player = localPlayer()) {

@@ -29,7 +29,8 @@ namespace cg {
 struct LevelRunSettings {
   /// Levels to play, from 1.
   int levels = 1;
-  /// Game seconds after which every mob is killed; none: mobs live until something kills them.
+  /// Game seconds after which every mob is killed; none: mobs live until something kills
+  /// them, and a player or crystal that stays fallen ends the run as lost.
   std::optional<float> killMobsAfter;
   /// Game seconds a level may last before the run is given up as stuck.
   double levelTimeLimit = 900.0;
@@ -56,8 +57,11 @@ class LevelRunner {
   LevelRunner(const LevelRunner&) = delete;
   LevelRunner& operator=(const LevelRunner&) = delete;
 
-  /// Every level was played, or the run could not go on (see failure()).
+  /// Every level was played, the game was lost (see lost()), or the run could not go on
+  /// (see failure()).
   bool finished() const { return m_bFinished; }
+  /// Why the game was lost (a defender stayed fallen); empty otherwise. Not a failure.
+  const std::string& lost() const { return m_lost; }
   /// Why the run stopped early; empty after a complete run.
   const std::string& failure() const { return m_failure; }
   const std::vector<LevelEntry>& entries() const { return m_entries; }
@@ -66,8 +70,11 @@ class LevelRunner {
   nlohmann::json levelsJson() const;
   /// The local player's kill tally, 0 without a player.
   static int playerKills();
-  /// True once the local player has been dead for longer than the runner waits.
-  bool playerStaysDead();
+  /// The portals and mobs that keep the current level from ending, for a failure message.
+  static std::string whatKeepsTheLevel();
+  /// "the player" or "the crystal" once it has been down for longer than the runner
+  /// waits; nullptr while both stand (or one has been down only briefly).
+  const char* defenderStaysFallen();
   /// Writes the report: frames and times of the run, the outcome and the levels.
   bool writeReport(const std::string& file) const;
 
@@ -87,11 +94,12 @@ class LevelRunner {
   std::vector<platform::Ref<platform::SceneObject>> m_listDue;
   double m_levelStart = 0.0;
   int m_playerKillsAtStart = 0;
-  std::optional<double> m_deadSince;  // game time the local player was first seen dead
+  std::optional<double> m_fallenSince;  // game time a defender was first seen down
   std::uint64_t m_frames = 0;
   bool m_bPlaying = false;
   bool m_bFinished = false;
   std::string m_failure;
+  std::string m_lost;
 };
 
 }  // namespace cg

@@ -1,4 +1,5 @@
 #include "LevelFixture.h"
+#include "actors/CrystalBev.h"
 #include "actors/HandlerPlayer.h"
 #include "actors/PlayerBev.h"
 #include "combat/HitValues.h"
@@ -97,7 +98,7 @@ TEST_F(LevelRun, ALevelThatNeverEndsStopsTheRunAsFailed) {
   EXPECT_FALSE(runner.entries()[0].completed);
 }
 
-TEST_F(LevelRun, APlayerWhoStaysDeadStopsTheRunAsFailed) {
+TEST_F(LevelRun, APlayerWhoStaysDeadEndsTheRunAsLost) {
   LevelRunSettings settings;
   settings.levels = 2;
   settings.bStartsRun = false;
@@ -115,12 +116,36 @@ TEST_F(LevelRun, APlayerWhoStaysDeadStopsTheRunAsFailed) {
   step(3 * 60);
   ASSERT_TRUE(player->isAlive());
   step(8 * 60);
-  EXPECT_FALSE(runner.finished()) << runner.failure();
+  EXPECT_FALSE(runner.finished()) << runner.failure() << runner.lost();
 
   player->doDamage(HitValues(1 << 30));
   runUntilFinished(runner, 12.0);
   ASSERT_TRUE(runner.finished());
-  EXPECT_NE(runner.failure().find("the player died in level 1"), std::string::npos) << runner.failure();
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  EXPECT_NE(runner.lost().find("the player fell in level 1"), std::string::npos) << runner.lost();
+}
+
+TEST_F(LevelRun, AFallenCrystalEndsTheRunAsLostAndSaysSoInTheReport) {
+  LevelRunSettings settings;
+  settings.levels = 2;
+  LevelRunner runner(engine(), settings);
+  step(30);
+  ASSERT_FALSE(runner.finished());
+  CrystalBev* crystal = CrystalBev::Instance();
+  ASSERT_NE(crystal, nullptr);
+  crystal->doDamage(HitValues(1 << 30));
+  ASSERT_FALSE(crystal->isAlive());
+  runUntilFinished(runner, 12.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  EXPECT_NE(runner.lost().find("the crystal fell in level 1"), std::string::npos) << runner.lost();
+  const auto file = dataDir() / "lost.json";
+  ASSERT_TRUE(runner.writeReport(file.string()));
+  std::ifstream in(file);
+  const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report["exitReason"], "lost");
+  EXPECT_EQ(report["lost"], runner.lost());
+  EXPECT_EQ(report["levelsCompleted"], 0);
 }
 
 }  // namespace
