@@ -148,5 +148,20 @@ TEST_F(LevelRun, AFallenCrystalEndsTheRunAsLostAndSaysSoInTheReport) {
   EXPECT_EQ(report["levelsCompleted"], 0);
 }
 
+TEST_F(LevelRun, WhenTheRunnerKillsTheMobsAFallenCrystalDoesNotEndTheRun) {
+  LevelRunSettings settings;
+  settings.levels = 1;
+  settings.killMobsAfter = 0.5f;
+  LevelRunner runner(engine(), settings);
+  step(30);
+  CrystalBev::Instance()->doDamage(HitValues(1 << 30));
+  runUntilFinished(runner, 200.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.lost().empty()) << runner.lost();
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  ASSERT_EQ(runner.entries().size(), 1u);
+  EXPECT_TRUE(runner.entries()[0].completed) << "the waves are played out";
+}
+
 }  // namespace
 }  // namespace cg::test
