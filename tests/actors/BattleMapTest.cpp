@@ -25,6 +25,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -149,14 +150,25 @@ TEST_F(BattleMapTest, EachRandomSpotKeepsOneDecorationAndObstaclesSortByHeight) 
 
   SceneObject* obstacles = part("Obstacles");
   ASSERT_GT(obstacles->childCount(), 0u);
+  int lowestObstacle = 0;
   for (std::size_t i = 0; i < obstacles->childCount(); ++i) {
     SceneObject* o = obstacles->child(i);
     const int expected = static_cast<int>(-100.0f * o->transform().position().y);
-    EXPECT_EQ(o->getComponent<platform::SpriteRenderer>()->sortingOrder(), expected) << o->name();
+    const int order = o->getComponent<platform::SpriteRenderer>()->sortingOrder();
+    EXPECT_EQ(order, expected) << o->name();
+    lowestObstacle = std::min(lowestObstacle, order);
   }
-  // The floor stays beneath every obstacle wherever it stands.
-  const auto* tile = part("Floor")->child(0)->getComponent<platform::SpriteRenderer>();
-  EXPECT_LT(tile->sortingOrder(), -2000);
+  // Floor, then decoration, then the flat pads, all beneath every obstacle wherever it stands.
+  const int floor = part("Floor")->child(0)->getComponent<platform::SpriteRenderer>()->sortingOrder();
+  for (const char* group : {"Decor", "Teleporters", "SprintPads"}) {
+    std::vector<platform::SpriteRenderer*> sprites;
+    part(group)->getComponentsInChildren(sprites, true);
+    ASSERT_FALSE(sprites.empty()) << group;
+    for (const auto* sprite : sprites) {
+      EXPECT_GT(sprite->sortingOrder(), floor) << group << "/" << sprite->gameObject().name();
+      EXPECT_LT(sprite->sortingOrder(), lowestObstacle) << group << "/" << sprite->gameObject().name();
+    }
+  }
 }
 
 TEST_F(BattleMapTest, TheCameraRigComesFromItsTemplateWithAParallaxBackdrop) {
