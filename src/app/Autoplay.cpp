@@ -88,14 +88,18 @@ void Autoplay::onFrameTick(float) {
                         player->isAlive(), static_cast<int>(player->getSpecialStateType()));
   }
   if (!player->isAlive()) return;
-  command->makePlayerStartMove(chooseDirection(glm::vec2(player->transform().position())));
-  command->makePlayerDoAtk();
+  const glm::vec2 pos(player->transform().position());
+  command->makePlayerStartMove(chooseDirection(pos));
+  // Fire only with a mob within the gun's reach: a person does not spend mana on nothing.
+  const IActiveSkill* gun = player->MainSkill();
+  const float nearest = nearestMobDistance(pos);
+  if (!gun || nearest <= gun->getSkillDistance()) command->makePlayerDoAtk();
   // The attached skill (a dash, a sword swing, lightning) is kept for when mobs are
   // close, and not chained: a person presses it now and then, not every frame it is ready.
   const IActiveSkill* attach = player->AttachSkill();
   m_sinceAttach += engine().clock().deltaTime();
   if (attach && attach->getSkillState() == IActiveSkill::SkillState::NONE && m_sinceAttach >= c_attachInterval &&
-      nearestMobDistance(glm::vec2(player->transform().position())) < c_attachRange) {
+      nearest < c_attachRange) {
     command->makePlayerdoAttachSkill();
     m_sinceAttach = 0.0f;
   }

@@ -1,9 +1,9 @@
 #pragma once
 // A stand-in player for headless and demo runs. It starts a run from the main menu by
 // pressing its start button, then plays through the same commands the joystick and the
-// buttons issue: it circles the crystal, keeps its distance from mobs, attacks all the
-// time (aiming is the input layer's usual nearest-visible-mob search) and casts the
-// attached skill whenever it is ready.
+// buttons issue: it circles the crystal, keeps its distance from mobs, attacks whenever a
+// mob is within the gun's reach (aiming is the input layer's usual nearest-visible-mob
+// search) and casts the attached skill now and then when mobs are close.
 
 #include "platform/scene/Component.h"
 
