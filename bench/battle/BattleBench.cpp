@@ -4,6 +4,7 @@
 // bullets in flight among them (swept ray casts, hits, the pool refilling what lands).
 
 #include "../support/BenchBoot.h"
+#include "AllocationCounter.h"
 #include "../support/BulletStorm.h"
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
@@ -90,18 +91,25 @@ class Battle {
 
 // One whole frame at 50 Hz: the physics step, every mob's steering and tree, the health
 // bars following, routines, and the headless render pass.
+/// Runs frames for the benchmark and reports heap allocations per frame beside the time.
+void runFrames(benchmark::State& state, Battle& battle) {
+  const long before = test::allocationCount();
+  for (auto _ : state) battle.frame();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocsPerFrame"] = frames > 0 ? static_cast<double>(test::allocationCount() - before) / frames : 0.0;
+  state.counters["mobs"] = static_cast<double>(battle.mobCount());
+}
+
 void BM_BattleFrame300Mobs(benchmark::State& state) {
   Battle battle;
-  for (auto _ : state) battle.frame();
-  state.counters["mobs"] = static_cast<double>(battle.mobCount());
+  runFrames(state, battle);
 }
 BENCHMARK(BM_BattleFrame300Mobs)->Unit(benchmark::kMicrosecond);
 
 // The same frame with 1 000 bullets in flight among the mobs.
 void BM_BattleFrame300Mobs1000Bullets(benchmark::State& state) {
   Battle battle(kBullets);
-  for (auto _ : state) battle.frame();
-  state.counters["mobs"] = static_cast<double>(battle.mobCount());
+  runFrames(state, battle);
   state.counters["bullets"] = static_cast<double>(battle.bulletCount());
 }
 BENCHMARK(BM_BattleFrame300Mobs1000Bullets)->Unit(benchmark::kMicrosecond);

@@ -1,27 +1,12 @@
 // Running tweens must not allocate per frame: this executable counts every operator new.
 
+#include "AllocationCounter.h"
 #include "EngineFixture.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenRunner.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  std::abort();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace cg::test {
 namespace {
@@ -58,9 +43,9 @@ TEST_F(TweenAllocation, RunningTweensAndSequencesAllocateNothingPerFrame) {
     }
   }
   runner->update(0.0f, 0.0f);  // starts them all
-  const long before = g_allocations.load();
+  const long before = allocationCount();
   for (int frame = 0; frame < 600; ++frame) runner->update(1.0f / 60.0f, 1.0f / 60.0f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(allocationCount() - before, 0);
   EXPECT_EQ(runner->activeCount(), 200u);
   EXPECT_LT(paints[1]->m_fill, 1.0f);
 }

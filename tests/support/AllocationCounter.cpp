@@ -1,0 +1,31 @@
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC pairs the inlined replacement new with std::free and warns; the pair is the one below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+#include "AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace cg::test {
+
+long allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+}  // namespace cg::test
