@@ -3,6 +3,7 @@
 // The difference is the game logic's share of the frame. The heavy case adds 1 000 player
 // bullets in flight among them (swept ray casts, hits, the pool refilling what lands).
 
+#include "../support/BattleSize.h"
 #include "../support/BenchBoot.h"
 #include "AllocationCounter.h"
 #include "../support/BulletStorm.h"
@@ -26,16 +27,15 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
-#include <string>
 
 namespace {
 
 using namespace cg;
 using platform::SceneObject;
 
-constexpr int kMobs = 300;
-constexpr int kBullets = 1000;
-constexpr float kStep = 0.02f;
+using bench::kBullets;
+using bench::kMobs;
+using bench::kStep;
 
 class Battle {
  public:

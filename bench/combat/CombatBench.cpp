@@ -4,6 +4,7 @@
 // mobs' movement). Bullets that hit or run out of flight time are fired again from the
 // pool right away, so the count in flight stays at 1 000 — that refill is part of the cost.
 
+#include "../support/BattleSize.h"
 #include "../support/BenchBoot.h"
 #include "../support/BulletStorm.h"
 #include "actors/RoleBev.h"
@@ -24,7 +25,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -32,10 +32,9 @@ namespace {
 using namespace cg;
 using platform::SceneObject;
 
-constexpr int kMobs = 300;
-constexpr int kBullets = 1000;
-constexpr float kStep = 0.02f;
-
+using bench::kBullets;
+using bench::kMobs;
+using bench::kStep;
 
 /// A mob that never dies and walks toward the crystal at the origin.
 class BenchMob : public RoleBev {
