@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run.
-# Idempotent: packages already present are left alone, so a second run is fast.
+# Tested on a fresh Debian 12 (bookworm) root. Idempotent: packages already present are left alone, so a second run is fast.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,8 +15,10 @@ PACKAGES=(
   libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev
   # fuzzing (libFuzzer runtime for clang)
   libclang-rt-14-dev
-  # tests and benchmarks
-  libgtest-dev googletest libbenchmark-dev
+  # tests and benchmarks (GTest::gmock comes only with libgmock-dev)
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the test scripts' report checks and the audio generator's check
+  python3
   # windowed smoke runs and screenshots
   xvfb xauth x11-apps imagemagick
   # audio generation checks
