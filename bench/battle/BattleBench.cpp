@@ -5,8 +5,8 @@
 
 #include "../support/BattleSize.h"
 #include "../support/BenchBoot.h"
-#include "AllocationCounter.h"
 #include "../support/BulletStorm.h"
+#include "AllocationCounter.h"
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayerProps.h"

@@ -47,7 +47,8 @@ class BenchMob : public RoleBev {
   void onFrameTick(float) override {
     const glm::vec2 p(transform().position());
     const float d = glm::length(p);
-    if (auto* body = getComponent<platform::RigidBody2D>()) body->setVelocity(d > 3.0f ? -p / d * 3.0f : glm::vec2(0.0f));
+    if (auto* body = getComponent<platform::RigidBody2D>())
+      body->setVelocity(d > 3.0f ? -p / d * 3.0f : glm::vec2(0.0f));
   }
 };
 

@@ -98,8 +98,8 @@ void BM_TextLabelRelayout(benchmark::State& state) {
   label->setFontSize(36.0f);
   UISystem& ui = boot.boot().ui();
   RenderDevice& device = boot.boot().renderer().device();
-  const std::string prefix = state.range(0) ? "每过十关便会出现首领 Every tenth level brings a boss with its own pattern; gold: "
-                                            : "Gold ";
+  const std::string prefix =
+      state.range(0) ? "每过十关便会出现首领 Every tenth level brings a boss with its own pattern; gold: " : "Gold ";
   std::uint64_t frame = 0;
   for (auto _ : state) {
     label->setText(prefix + std::to_string(frame % 100000));

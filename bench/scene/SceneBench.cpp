@@ -36,9 +36,12 @@ struct TickerC : Ticker {
 
 Ticker* addTicker(SceneObject* obj, int kind) {
   switch (kind) {
-    case 0: return obj->addComponent<Ticker>();
-    case 1: return obj->addComponent<TickerB>();
-    default: return obj->addComponent<TickerC>();
+    case 0:
+      return obj->addComponent<Ticker>();
+    case 1:
+      return obj->addComponent<TickerB>();
+    default:
+      return obj->addComponent<TickerC>();
   }
 }
 
@@ -95,9 +98,15 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
   std::vector<PlainBase*> list;
   for (int i = 0; i < kObjects * kComponentsPerObject; ++i) {
     switch (i % 3) {
-      case 0: owned.push_back(std::make_unique<PlainTicker>()); break;
-      case 1: owned.push_back(std::make_unique<PlainTickerB>()); break;
-      default: owned.push_back(std::make_unique<PlainTickerC>()); break;
+      case 0:
+        owned.push_back(std::make_unique<PlainTicker>());
+        break;
+      case 1:
+        owned.push_back(std::make_unique<PlainTickerB>());
+        break;
+      default:
+        owned.push_back(std::make_unique<PlainTickerC>());
+        break;
     }
     list.push_back(owned.back().get());
   }

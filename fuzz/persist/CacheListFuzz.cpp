@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static const std::string_view keys[] = {cg::CacheData::c_strKey, cg::CacheData::c_boolKey,
-                                          cg::CacheData::c_int32Key, cg::CacheData::c_int64Key};
+  static const std::string_view keys[] = {cg::CacheData::c_strKey, cg::CacheData::c_boolKey, cg::CacheData::c_int32Key,
+                                          cg::CacheData::c_int64Key};
   const std::string_view key = keys[data[0] & 3];
   const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string stored = (data[0] & 4) ? cg::base64::encode(rest) : rest;

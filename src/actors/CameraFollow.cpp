@@ -26,8 +26,10 @@ void CameraFollow::onPhysicsTick(float) {
 
 CameraFollow* CameraFollow::createRig(platform::Scene& scene) {
   if (platform::SceneObject* rig = platform::TemplateLibrary::shared().instantiate(c_rigTemplate, nullptr, scene)) {
-    if (auto* follow = rig->getComponent<CameraFollow>(); follow && rig->getComponent<platform::Camera>()) return follow;
-    platform::log::error("CameraFollow: the template \"{0}\" needs a Camera and a CameraFollow on its root", c_rigTemplate);
+    if (auto* follow = rig->getComponent<CameraFollow>(); follow && rig->getComponent<platform::Camera>())
+      return follow;
+    platform::log::error("CameraFollow: the template \"{0}\" needs a Camera and a CameraFollow on its root",
+                         c_rigTemplate);
     rig->destroy();
   }
   // Without its template the battle is still seen: a bare rig with an empty background.

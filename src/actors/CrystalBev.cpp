@@ -49,7 +49,8 @@ void CrystalBev::doAbsorbAllGold() {
 }
 
 platform::Routine CrystalBev::absorbAllGold() {
-  m_roleData->setAttrValue(AttrLevelType::CURR, AttrType::HP, m_roleData->getAttrValue(AttrLevelType::MAX, AttrType::HP));
+  m_roleData->setAttrValue(AttrLevelType::CURR, AttrType::HP,
+                           m_roleData->getAttrValue(AttrLevelType::MAX, AttrType::HP));
   PlayerBev* player = HandlerPlayer::Instance() ? HandlerPlayer::Instance()->getSelfPlayerBev() : nullptr;
   const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
   const int level = checkpoint ? checkpoint->CurrLevel() : 0;

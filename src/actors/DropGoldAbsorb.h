@@ -31,8 +31,8 @@ class DropGoldAbsorb {
   /// collects those that arrive (adding their gold to `player`'s tally when there is a
   /// player). Pieces that no longer exist are dropped from the list. True when the list
   /// was already empty on entry (the collection is over), false otherwise.
-  static bool absorbStep(std::vector<platform::Ref<platform::SceneObject>>& listGolds, float deltaTime,
-                         int currLevel, PlayerBev* player);
+  static bool absorbStep(std::vector<platform::Ref<platform::SceneObject>>& listGolds, float deltaTime, int currLevel,
+                         PlayerBev* player);
 };
 
 }  // namespace cg

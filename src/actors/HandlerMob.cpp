@@ -23,7 +23,6 @@ namespace cg {
 using platform::Ref;
 using platform::SceneObject;
 
-
 void HandlerMob::onCreate() {
   publishInstance();
   // Every mob takes a bar when it spawns; the manager lives with the handlers (their
@@ -47,7 +46,8 @@ SceneObject* HandlerMob::getInitGameObj(const MobType& mobType, SceneObject* map
   if (known == m_dicResId2Prefab.end()) {
     auto prefab = m_dicPrefab.find(res.m_prefabABKey);
     if (prefab == m_dicPrefab.end()) {
-      prefab = m_dicPrefab.emplace(res.m_prefabABKey, platform::TemplateLibrary::shared().exists(res.m_prefabABKey)).first;
+      prefab =
+          m_dicPrefab.emplace(res.m_prefabABKey, platform::TemplateLibrary::shared().exists(res.m_prefabABKey)).first;
     }
     known = m_dicResId2Prefab.emplace(res.m_id, res.m_prefabABKey).first;
   }
@@ -106,8 +106,8 @@ SceneObject* HandlerMob::spawnMob(const MobType& mobType, const glm::vec2& spawn
 
 void HandlerMob::forget(SceneObject& mobGB, int mobId) {
   m_dicMobId2GameObj.erase(mobId);
-  const auto it = std::find_if(m_mobList.begin(), m_mobList.end(),
-                               [&](const Ref<SceneObject>& r) { return r.get() == &mobGB; });
+  const auto it =
+      std::find_if(m_mobList.begin(), m_mobList.end(), [&](const Ref<SceneObject>& r) { return r.get() == &mobGB; });
   if (it != m_mobList.end()) {
     m_mobList.erase(it);
     m_grid.invalidate();
@@ -196,7 +196,8 @@ void HandlerMob::onFrameTick(float) { checkMobList(); }
 
 void HandlerMob::checkMobList() {
   if (!m_bBattleing || !m_mobList.empty()) return;
-  if (const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance(); checkpoint && checkpoint->hasOpenPortal()) return;
+  if (const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance(); checkpoint && checkpoint->hasOpenPortal())
+    return;
   m_bBattleing = false;
   m_mobList.clear();
   m_dicMobId2GameObj.clear();

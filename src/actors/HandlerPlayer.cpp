@@ -49,8 +49,7 @@ SceneObject* HandlerPlayer::spawn(int userId, int gunId, int gunLevel) {
   return obj;
 }
 
-SceneObject* HandlerPlayer::createPlayer(int userId, int gunId, int gunLevel, int attachSkillId,
-                                         int attachSkillLevel) {
+SceneObject* HandlerPlayer::createPlayer(int userId, int gunId, int gunLevel, int attachSkillId, int attachSkillLevel) {
   SceneObject* obj = spawn(userId, gunId, gunLevel);
   if (!obj) return nullptr;
   const AttachSkillType* attach = AttachSkillConfig::Instance().findAttachSkillType(attachSkillId);

@@ -59,11 +59,13 @@ void MobGrid::refresh(const std::vector<platform::Ref<SceneObject>>& mobs, std::
   // Counting sort by bucket: no allocation once the vectors have grown.
   m_bucketStart.fill(0);
   for (const Entry& e : m_listScratch) ++m_bucketStart[static_cast<std::size_t>(bucketOf(e.cx, e.cy)) + 1];
-  for (int b = 0; b < c_bucketCount; ++b) m_bucketStart[static_cast<std::size_t>(b) + 1] += m_bucketStart[static_cast<std::size_t>(b)];
+  for (int b = 0; b < c_bucketCount; ++b)
+    m_bucketStart[static_cast<std::size_t>(b) + 1] += m_bucketStart[static_cast<std::size_t>(b)];
   m_listEntry.resize(m_listScratch.size());
   std::array<int, c_bucketCount> next{};
   std::copy(m_bucketStart.begin(), m_bucketStart.end() - 1, next.begin());
-  for (const Entry& e : m_listScratch) m_listEntry[static_cast<std::size_t>(next[static_cast<std::size_t>(bucketOf(e.cx, e.cy))]++)] = e;
+  for (const Entry& e : m_listScratch)
+    m_listEntry[static_cast<std::size_t>(next[static_cast<std::size_t>(bucketOf(e.cx, e.cy))]++)] = e;
 }
 
 SceneObject* MobGrid::nearest(const glm::vec2& pos) const {
@@ -86,7 +88,8 @@ SceneObject* MobGrid::nearest(const glm::vec2& pos) const {
       for (int cx = pcx - r; cx <= pcx + r; cx += edgeRow ? 1 : 2 * r) {
         if (cx >= m_minCx && cx <= m_maxCx) {
           const int b = bucketOf(cx, cy);
-          for (int k = m_bucketStart[static_cast<std::size_t>(b)]; k < m_bucketStart[static_cast<std::size_t>(b) + 1]; ++k) {
+          for (int k = m_bucketStart[static_cast<std::size_t>(b)]; k < m_bucketStart[static_cast<std::size_t>(b) + 1];
+               ++k) {
             const Entry& e = m_listEntry[static_cast<std::size_t>(k)];
             if (e.cx != cx || e.cy != cy) continue;
             const long long d = measure(e, pos);
@@ -118,7 +121,8 @@ void MobGrid::inRange(const glm::vec2& pos, float range, std::vector<SceneObject
   for (int cy = y0; cy <= y1; ++cy) {
     for (int cx = x0; cx <= x1; ++cx) {
       const int b = bucketOf(cx, cy);
-      for (int k = m_bucketStart[static_cast<std::size_t>(b)]; k < m_bucketStart[static_cast<std::size_t>(b) + 1]; ++k) {
+      for (int k = m_bucketStart[static_cast<std::size_t>(b)]; k < m_bucketStart[static_cast<std::size_t>(b) + 1];
+           ++k) {
         const Entry& e = m_listEntry[static_cast<std::size_t>(k)];
         if (e.cx != cx || e.cy != cy) continue;
         const long long d = measure(e, pos);
@@ -126,8 +130,7 @@ void MobGrid::inRange(const glm::vec2& pos, float range, std::vector<SceneObject
       }
     }
   }
-  std::sort(m_listFound.begin(), m_listFound.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(m_listFound.begin(), m_listFound.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& found : m_listFound) out.push_back(found.second);
 }
 

@@ -51,7 +51,7 @@ class MobGrid {
   /// Truncated squared distance of a usable entry, or -1 when it no longer qualifies.
   static long long measure(const Entry& e, const glm::vec2& pos);
 
-  std::vector<Entry> m_listEntry;   // sorted by bucket
+  std::vector<Entry> m_listEntry;  // sorted by bucket
   std::vector<Entry> m_listScratch;
   std::array<int, c_bucketCount + 1> m_bucketStart{};
   int m_minCx = 0, m_maxCx = -1, m_minCy = 0, m_maxCy = -1;

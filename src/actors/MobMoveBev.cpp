@@ -18,7 +18,6 @@
 #include <cmath>
 #include <numbers>
 
-
 namespace cg {
 
 using platform::SceneObject;
@@ -147,8 +146,7 @@ void MobMoveBev::refreshNearPlayerGroupGB() {
 }
 
 SceneObject* MobMoveBev::TargetGameObj() {
-  if (!m_targetGameObj.get() &&
-      (m_currMoveToState == MoveToState::STROLL || m_currMoveToState == MoveToState::NONE)) {
+  if (!m_targetGameObj.get() && (m_currMoveToState == MoveToState::STROLL || m_currMoveToState == MoveToState::NONE)) {
     refreshNearPlayerGroupGB();
   }
   return m_targetGameObj.get();

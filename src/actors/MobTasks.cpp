@@ -274,8 +274,7 @@ void registerMobTasks(platform::TaskRegistry& registry) {
   registry.add<MobTask_HasActiveSkillCoolingComplete>("MobTask_HasActiveSkillCoolingComplete")
       .field("m_mobGameObj", &MobInput::m_mobGameObj);
   registry.add<MobTask_HasAlivePlayer>("MobTask_HasAlivePlayer");
-  registry.add<MobTask_IsDirectAtkCrystal>("MobTask_IsDirectAtkCrystal")
-      .field("m_mobGameObj", &MobInput::m_mobGameObj);
+  registry.add<MobTask_IsDirectAtkCrystal>("MobTask_IsDirectAtkCrystal").field("m_mobGameObj", &MobInput::m_mobGameObj);
   registry.add<MobTask_IsInRoleState>("MobTask_IsInRoleState")
       .field("m_mobGameObj", &MobInput::m_mobGameObj)
       .field("listStateType", &MobTask_IsInRoleState::listStateType);
@@ -291,7 +290,8 @@ void registerMobTasks(platform::TaskRegistry& registry) {
       .field("m_mobGameObj", &MobInput::m_mobGameObj)
       .field("m_range", &MobTask_MoveToPlayer::m_range)
       .field("m_bUseMaxSkillDistance", &MobTask_MoveToPlayer::m_bUseMaxSkillDistance);
-  registry.add<PlayerPropsTask_CheckMob>("PlayerPropsTask_CheckMob").field("m_propsGameObj", &PropsInput::m_propsGameObj);
+  registry.add<PlayerPropsTask_CheckMob>("PlayerPropsTask_CheckMob")
+      .field("m_propsGameObj", &PropsInput::m_propsGameObj);
   registry.add<PlayerPropsTask_HasSkillCollingComplete>("PlayerPropsTask_HasSkillCollingComplete")
       .field("m_propsGameObj", &PropsInput::m_propsGameObj);
   registry.add<PlayerPropsTask_IsInRoleState>("PlayerPropsTask_IsInRoleState")

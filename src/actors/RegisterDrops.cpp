@@ -35,7 +35,8 @@ bool compileRandomList(const nlohmann::json& j, platform::CompiledField& out, st
     const auto& e = j[i];
     if (!e.is_object() || e.size() != 2 || !e.contains("m_gameObj") || !e.contains("m_probability") ||
         !e["m_gameObj"].is_string() || !e["m_probability"].is_number_integer() || e["m_probability"].get<int>() < 0) {
-      error = "[" + std::to_string(i) + "]: expected exactly a string \"m_gameObj\" and a weight \"m_probability\" >= 0";
+      error =
+          "[" + std::to_string(i) + "]: expected exactly a string \"m_gameObj\" and a weight \"m_probability\" >= 0";
       return false;
     }
     paths.push_back(e["m_gameObj"].get<std::string>());
@@ -59,15 +60,13 @@ void registerDropComponents(platform::ComponentRegistry& registry) {
   registry.add<CameraFollow>("CameraFollow").field("m_childTrans", &CameraFollow::m_childTrans);
   registry.add<DropPickUpBev>("DropPickUpBev").field("m_itemId", &DropPickUpBev::m_itemId);
   registry.add<ItemDropActionBev>("ItemDropActionBev");
-  registry.add<MapSelfRotationBev>("MapSelfRotationBev")
-      .field("m_rotationSpeed", &MapSelfRotationBev::m_rotationSpeed);
+  registry.add<MapSelfRotationBev>("MapSelfRotationBev").field("m_rotationSpeed", &MapSelfRotationBev::m_rotationSpeed);
   registry.add<MapLayerOrderInit>("MapLayerOrderInit");
   registry.add<MapRandomProp>("MapRandomProp").customField("m_listRandomGameObj", compileRandomList);
   registry.add<MapWoodenBoxBev>("MapWoodenBoxBev").field("m_hp", &MapWoodenBoxBev::m_hp);
   registry.add<MapFixedDirSprintBev>("MapFixedDirSprintBev").field("m_startSpeed", &MapFixedDirSprintBev::m_startSpeed);
   registry.add<MapSpinDirSprintBev>("MapSpinDirSprintBev");
-  registry.add<MapTeleporterBev>("MapTeleporterBev")
-      .field("m_targetGameObj", &MapTeleporterBev::m_targetGameObj);
+  registry.add<MapTeleporterBev>("MapTeleporterBev").field("m_targetGameObj", &MapTeleporterBev::m_targetGameObj);
   registry.add<PosDropItemBev>("PosDropItemBev").field("m_dropId", &PosDropItemBev::m_dropId);
   MobBev::setDieDropHandler(&DropSpawner::doDieDrop);
 }

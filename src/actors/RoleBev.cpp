@@ -1,19 +1,18 @@
 #include "actors/RoleBev.h"
 
 #include "actors/RoleRender.h"
+#include "combat/BuffEffectCtrl.h"
 #include "combat/HitValues.h"
+#include "combat/SkillControlEffectCtrl.h"
 #include "platform/log/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/HpHud.h"
+#include "ui/HpHudMgr.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "combat/BuffEffectCtrl.h"
-#include "combat/SkillControlEffectCtrl.h"
-#include "ui/HpHud.h"
-#include "ui/HpHudMgr.h"
 
 namespace cg {
 

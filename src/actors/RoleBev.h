@@ -70,9 +70,7 @@ class RoleBev : public platform::Component, public IRoleInfo, public IOnHit {
   virtual void onDie(const HitValues* hitValues, bool forceCrash);
 
   int getRoleAttrValue(AttrLevelType level, AttrType type) const { return m_roleData->getAttrValue(level, type); }
-  void setRoleAttrValue(AttrLevelType level, AttrType type, int value) {
-    m_roleData->setAttrValue(level, type, value);
-  }
+  void setRoleAttrValue(AttrLevelType level, AttrType type, int value) { m_roleData->setAttrValue(level, type, value); }
   /// The one clamping write. On CURR the result is capped at MAX (no lower bound). On
   /// MAX a positive delta also raises CURR by the same amount; a negative one caps CURR
   /// at the new MAX.

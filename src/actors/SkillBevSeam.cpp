@@ -23,9 +23,10 @@ IActiveSkill* addNoSkill(int skillTypeId) {
   }
   static std::set<int> s_loggedCastTypes;
   if (s_loggedCastTypes.insert(skillType->m_castType).second) {
-    platform::log::info("skill kind of cast type {0} is not in the game yet: actors with skill {1} (and any other "
-                        "skill of that type) go without it",
-                        skillType->m_castType, skillTypeId);
+    platform::log::info(
+        "skill kind of cast type {0} is not in the game yet: actors with skill {1} (and any other "
+        "skill of that type) go without it",
+        skillType->m_castType, skillTypeId);
   }
   return nullptr;
 }

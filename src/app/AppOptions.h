@@ -13,8 +13,8 @@ struct AppOptions {
   std::optional<std::uint64_t> frames;  // stop after this many frames
   float fixedDt = 1.0f / 60.0f;         // frame delta of headless runs, in seconds
   std::optional<std::uint32_t> seed;
-  std::filesystem::path dataDir;        // empty: the default under XDG_DATA_HOME
-  std::filesystem::path assetsDir;      // empty: the built-in asset folders
+  std::filesystem::path dataDir;    // empty: the default under XDG_DATA_HOME
+  std::filesystem::path assetsDir;  // empty: the built-in asset folders
   std::filesystem::path reportFile;
   // --levels N: play levels 1..N in turn (the level runner); --debug-kill-mobs-after S
   // kills every mob S game seconds after it appears.

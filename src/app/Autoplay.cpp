@@ -20,9 +20,7 @@ namespace cg::app {
 
 using platform::SceneObject;
 
-Autoplay* Autoplay::install(platform::Scene& scene) {
-  return scene.createObject("Autoplay")->addComponent<Autoplay>();
-}
+Autoplay* Autoplay::install(platform::Scene& scene) { return scene.createObject("Autoplay")->addComponent<Autoplay>(); }
 
 glm::vec2 Autoplay::chooseDirection(glm::vec2 pos) {
   const float r = glm::length(pos);
@@ -47,7 +45,8 @@ float Autoplay::nearestMobDistance(glm::vec2 pos) {
   if (const HandlerMob* mobs = HandlerMob::Instance()) {
     for (const platform::Ref<SceneObject>& ref : mobs->getAllMob()) {
       const SceneObject* mob = ref.get();
-      if (mob && mob->activeInHierarchy()) best = std::min(best, glm::distance(pos, glm::vec2(mob->transform().position())));
+      if (mob && mob->activeInHierarchy())
+        best = std::min(best, glm::distance(pos, glm::vec2(mob->transform().position())));
     }
   }
   return best;
@@ -80,9 +79,8 @@ void Autoplay::onFrameTick(float) {
   if (m_sinceReport >= c_reportSeconds) {
     m_sinceReport = 0.0f;
     const glm::vec3 pos = player->transform().position();
-    platform::log::info("autoplay: pos ({0:.1f}, {1:.1f}) hp {2} mp {3} gold {4} kills {5} alive {6} state {7}",
-                        pos.x, pos.y,
-                        player->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::HP),
+    platform::log::info("autoplay: pos ({0:.1f}, {1:.1f}) hp {2} mp {3} gold {4} kills {5} alive {6} state {7}", pos.x,
+                        pos.y, player->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::HP),
                         player->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP),
                         player->getTally(PlayerBev::TallyType::GOLD), player->getTally(PlayerBev::TallyType::KILLS),
                         player->isAlive(), static_cast<int>(player->getSpecialStateType()));

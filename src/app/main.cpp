@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
     levelRunner = std::make_unique<cg::LevelRunner>(boot.engine(), levelSettings);
   }
   LevelRunContext levelRun{&boot.input(), levelRunner.get()};
-  const cg::app::RunResult result =
-      levelRunner ? cg::app::runFrames(boot.engine(), options, levelRunOver, &levelRun)
-                  : cg::app::runFrames(boot.engine(), options, quitRequested, &boot.input());
+  const cg::app::RunResult result = levelRunner
+                                        ? cg::app::runFrames(boot.engine(), options, levelRunOver, &levelRun)
+                                        : cg::app::runFrames(boot.engine(), options, quitRequested, &boot.input());
   cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
                           result.gameTime);
   if (!options.reportFile.empty()) {

@@ -80,7 +80,8 @@ void CommonSkill_GunShoot::shoot() {
     if (RoleRender* render = owner->m_roleRender.get()) render->playAniByKey("gun_flash_ani");
   }
   const float speedAddition =
-      1.0f + (owner ? static_cast<float>(owner->getRoleAttrValue(Level::CURR, Attr::BULLET_SPEED_ADDITION)) : 0.0f) * 0.01f;
+      1.0f +
+      (owner ? static_cast<float>(owner->getRoleAttrValue(Level::CURR, Attr::BULLET_SPEED_ADDITION)) : 0.0f) * 0.01f;
   const int reboundAddition = owner ? owner->getRoleAttrValue(Level::CURR, Attr::BULLET_REBOUND_NUM) : 0;
   float a = std::atan2(d.y, d.x) * kRadToDeg;
   if (m_bulletNum <= 1) {

@@ -37,7 +37,8 @@ void CommonSkill_ManyMuzzleShoot::shoot() {
   RoleRender* render = owner ? owner->m_roleRender.get() : nullptr;
   if (render) render->playAniByKey("gun_flash_ani");
   const float speedAddition =
-      1.0f + (owner ? static_cast<float>(owner->getRoleAttrValue(Level::CURR, Attr::BULLET_SPEED_ADDITION)) : 0.0f) * 0.01f;
+      1.0f +
+      (owner ? static_cast<float>(owner->getRoleAttrValue(Level::CURR, Attr::BULLET_SPEED_ADDITION)) : 0.0f) * 0.01f;
   const int reboundAddition = owner ? owner->getRoleAttrValue(Level::CURR, Attr::BULLET_REBOUND_NUM) : 0;
   const auto* muzzles = render ? render->getComponent<ManyMuzzleInfo>() : nullptr;
   if (!muzzles) return;

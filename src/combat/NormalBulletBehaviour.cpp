@@ -74,8 +74,7 @@ void NormalBulletBehaviour::onPhysicsTick(float step) {
 }
 
 bool NormalBulletBehaviour::inCache(const platform::SceneObject* obj) const {
-  return std::any_of(m_listCacheHitObj.begin(), m_listCacheHitObj.end(),
-                     [&](const auto& r) { return r.get() == obj; });
+  return std::any_of(m_listCacheHitObj.begin(), m_listCacheHitObj.end(), [&](const auto& r) { return r.get() == obj; });
 }
 
 void NormalBulletBehaviour::sweep(float distance) {

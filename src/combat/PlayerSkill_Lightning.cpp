@@ -70,15 +70,15 @@ void PlayerSkill_Lightning::hit(platform::SceneObject& target) {
 void PlayerSkill_Lightning::lightning(float deltaTime) {
   platform::PhysicsWorld* world = platform::PhysicsWorld::current();
   if (!world) return;
-  world->overlapCircle(glm::vec2(transform().position()), m_checkRange,
-                       static_cast<platform::LayerMask>(m_layerMask), m_listFound);
+  world->overlapCircle(glm::vec2(transform().position()), m_checkRange, static_cast<platform::LayerMask>(m_layerMask),
+                       m_listFound);
   const platform::Ref<PlayerSkill_Lightning> self(this);
   for (std::size_t i = 0; i < m_listFound.size(); ++i) {
     platform::SceneObject* t = &m_listFound[i]->gameObject();
     if (i == m_listLightningBev.size()) createArc();
     if (LightningEffectBev* arc = m_listLightningBev[i].get()) arc->setTargetGB(t);
-    const auto it = std::find_if(m_dicHitCache.begin(), m_dicHitCache.end(),
-                                 [&](const auto& e) { return e.first.get() == t; });
+    const auto it =
+        std::find_if(m_dicHitCache.begin(), m_dicHitCache.end(), [&](const auto& e) { return e.first.get() == t; });
     if (it != m_dicHitCache.end()) {
       it->second += deltaTime;
       if (it->second <= kHitInterval) continue;

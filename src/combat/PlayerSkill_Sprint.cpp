@@ -21,9 +21,9 @@ SkillShowBase::CastRes PlayerSkill_Sprint::castSkill() {
   RoleBev* player = m_playerBev.get();
   if (auto* ctrl = getComponent<SkillControlEffectCtrl>(); ctrl && player) {
     const glm::vec2 dir = CombatSeams::shared().getMoveDir(*player);
-    const float speed =
-        m_sprintSpeed +
-        static_cast<float>(player->getRoleAttrValue(RoleBev::AttrLevelType::CURR, RoleBev::AttrType::MOVE_SPEED)) * 0.01f;
+    const float speed = m_sprintSpeed + static_cast<float>(player->getRoleAttrValue(RoleBev::AttrLevelType::CURR,
+                                                                                    RoleBev::AttrType::MOVE_SPEED)) *
+                                            0.01f;
     auto repel = std::make_unique<SkillControlEffect_Repel>(&gameObject(), &gameObject(), glm::vec3(dir, 0.0f), speed);
     const platform::Ref<PlayerSkill_Sprint> self(this);
     repel->m_stopAction = [self] {

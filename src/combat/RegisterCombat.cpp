@@ -30,7 +30,8 @@ bool compileMuzzleList(const nlohmann::json& j, platform::CompiledField& out, st
     const auto& e = j[i];
     if (!e.is_object() || e.size() != 2 || !e.contains("m_muzzleGameObj") || !e.contains("m_rootGameObj") ||
         !e["m_muzzleGameObj"].is_string() || !e["m_rootGameObj"].is_string()) {
-      error = "[" + std::to_string(i) + "]: expected exactly the string paths \"m_muzzleGameObj\" and \"m_rootGameObj\"";
+      error =
+          "[" + std::to_string(i) + "]: expected exactly the string paths \"m_muzzleGameObj\" and \"m_rootGameObj\"";
       return false;
     }
     paths.push_back(e["m_muzzleGameObj"].get<std::string>());

@@ -20,22 +20,41 @@ namespace {
 /// join this table when they are built; until then those cast types have no kind.
 SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
   switch (castType) {
-    case 1001: return obj.addComponent<PlayerSkill_Sprint>();
-    case 1002: return obj.addComponent<PlayerSkill_Lightning>();
-    case 1003: return obj.addComponent<PlayerSkill_Ice>();
-    case 1102: return obj.addComponent<PlayerSkill_SwingSword>();
-    case 3001: return obj.addComponent<CommonSkill_AddBuffToSelf>();
-    case 3101: return obj.addComponent<CommonSkill_GunShoot>();
-    case 3102: return obj.addComponent<CommonSkill_ManyMuzzleShoot>();
-    default: return nullptr;
+    case 1001:
+      return obj.addComponent<PlayerSkill_Sprint>();
+    case 1002:
+      return obj.addComponent<PlayerSkill_Lightning>();
+    case 1003:
+      return obj.addComponent<PlayerSkill_Ice>();
+    case 1102:
+      return obj.addComponent<PlayerSkill_SwingSword>();
+    case 3001:
+      return obj.addComponent<CommonSkill_AddBuffToSelf>();
+    case 3101:
+      return obj.addComponent<CommonSkill_GunShoot>();
+    case 3102:
+      return obj.addComponent<CommonSkill_ManyMuzzleShoot>();
+    default:
+      return nullptr;
   }
 }
 
 /// Cast types of the mob and prop kinds that this build does not have yet.
 bool isPendingKind(int castType) {
   switch (castType) {
-    case 2001: case 2002: case 2003: case 2102: case 2103: case 2104: case 2105: case 2106: case 2107: case 2108:
-    case 4001: case 4002: case 4003:
+    case 2001:
+    case 2002:
+    case 2003:
+    case 2102:
+    case 2103:
+    case 2104:
+    case 2105:
+    case 2106:
+    case 2107:
+    case 2108:
+    case 4001:
+    case 4002:
+    case 4003:
       return true;
     default:
       return false;
@@ -46,8 +65,16 @@ bool isPendingKind(int castType) {
 
 bool SkillCastTypeToBev::hasKind(int castType) {
   switch (castType) {
-    case 1001: case 1002: case 1003: case 1102: case 3001: case 3101: case 3102: return true;
-    default: return false;
+    case 1001:
+    case 1002:
+    case 1003:
+    case 1102:
+    case 3001:
+    case 3101:
+    case 3102:
+      return true;
+    default:
+      return false;
   }
 }
 

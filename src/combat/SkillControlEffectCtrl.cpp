@@ -32,8 +32,7 @@ void SkillControlEffectCtrl::onFrameTick(float) {
     if (it == m_listSkillControlAction.end()) continue;  // stopped by an earlier one
     e->onUpdate();
     if (e->isEnd()) {
-      m_listSkillControlAction.erase(
-          std::find(m_listSkillControlAction.begin(), m_listSkillControlAction.end(), e));
+      m_listSkillControlAction.erase(std::find(m_listSkillControlAction.begin(), m_listSkillControlAction.end(), e));
       e->onStop();
     }
   }

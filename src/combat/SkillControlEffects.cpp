@@ -48,7 +48,8 @@ SkillControlEffect_Repel::SkillControlEffect_Repel(platform::SceneObject* fromGa
   // A zero direction (a hit that carried none) pushes nowhere rather than producing NaN.
   m_repelDir = len > 0.0f ? glm::vec3(flat / len, 0.0f) : glm::vec3(0.0f);
   if (RoleBev* r = role()) {
-    m_lowerSpeed = static_cast<float>(r->getRoleAttrValue(RoleBev::AttrLevelType::CURR, RoleBev::AttrType::MOVE_CUT_SPEED));
+    m_lowerSpeed =
+        static_cast<float>(r->getRoleAttrValue(RoleBev::AttrLevelType::CURR, RoleBev::AttrType::MOVE_CUT_SPEED));
   }
 }
 
@@ -85,8 +86,8 @@ void SkillControlEffect_Repel::forceStop() {
 
 // ---- frozen
 
-SkillControlEffect_Frozen::SkillControlEffect_Frozen(platform::SceneObject* fromGame, platform::SceneObject* selfGameObj,
-                                                     float frozenTime)
+SkillControlEffect_Frozen::SkillControlEffect_Frozen(platform::SceneObject* fromGame,
+                                                     platform::SceneObject* selfGameObj, float frozenTime)
     : BaseSkillControlEffect(fromGame, selfGameObj), m_frozenEndTime(static_cast<float>(gameTime()) + frozenTime) {}
 
 bool SkillControlEffect_Frozen::onStart() {

@@ -7,10 +7,10 @@
 #include "actors/RoleBev.h"
 #include "combat/BuffEffectCtrl.h"
 #include "combat/CombatSeams.h"
+#include "combat/CombatVisuals.h"
 #include "combat/NormalBulletBehaviour.h"
 #include "combat/SkillControlEffectCtrl.h"
 #include "combat/SkillControlEffects.h"
-#include "combat/CombatVisuals.h"
 #include "config/BulletConfig.h"
 #include "config/SkillConfig.h"
 #include "config/SkillEffectConfig.h"
@@ -135,8 +135,7 @@ void SkillShowBase::createBullet(int bulletId, const glm::vec2& pos, const glm::
 
 platform::SceneObject* SkillShowBase::createBulletOfType(const BulletType& bulletType, const glm::vec2& pos,
                                                          const glm::vec2& dir, float speedAddition,
-                                                         int reboundNumAddition,
-                                                         platform::SceneObject* targetGameObj) {
+                                                         int reboundNumAddition, platform::SceneObject* targetGameObj) {
   ResPool* pool = ResPool::Instance();
   if (!pool) {
     platform::log::error("no object pool in the scene: bullet \"{0}\" not fired", bulletType.m_bulletRes);
@@ -248,8 +247,7 @@ void SkillShowBase::tryHitSpecialEffect(platform::SceneObject* targetGameObj) {
   if (!target) return;
   if (roll(owner->getRoleAttrValue(Level::CURR, Attr::BULLET_CORROSION_PROBABILITY))) {
     if (auto* ctrl = target->getComponent<SkillControlEffectCtrl>()) {
-      ctrl->addSkillControlEffect(
-          std::make_unique<SkillControlEffect_Corrosion>(&gameObject(), target.get(), 10.0f));
+      ctrl->addSkillControlEffect(std::make_unique<SkillControlEffect_Corrosion>(&gameObject(), target.get(), 10.0f));
     }
   }
   if (!target || !target->getComponent<MobBev>()) return;

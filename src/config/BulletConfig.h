@@ -20,8 +20,8 @@ struct BulletType : public ValueContainer {
   int m_id = 0;
   std::string m_name;
   std::string m_des;
-  std::string m_bulletRes;  ///< resource path of the bullet template
-  int m_layer = 0;          ///< physics layer of the bullet
+  std::string m_bulletRes;     ///< resource path of the bullet template
+  int m_layer = 0;             ///< physics layer of the bullet
   float m_speed = 0.0f;        ///< world units per second
   float m_startOffset = 0.0f;  ///< world units
   float m_maxFlyTime = 0.0f;   ///< seconds

@@ -10,8 +10,8 @@
 #include "table.pb.h"
 
 #include <fmt/args.h>
-#include <google/protobuf/stubs/logging.h>
 #include <fmt/format.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include <algorithm>
 #include <fstream>
@@ -103,26 +103,32 @@ const std::vector<CastTypeRule>& castTypeRules() {
       {1003, "PlayerSkill_Ice", {V::SkillKey_BulletID}},
       {1102, "PlayerSkill_SwingSword", {V::SkillKey_AngleRange, V::SkillKey_Length, V::SkillKey_Audio}},
       {2001, "MobSkill_SelfBoom", {V::SkillKey_BoomDistance, V::SkillKey_IntervalTime}},
-      {2002, "MobSkill_SelfRoundCollision",
+      {2002,
+       "MobSkill_SelfRoundCollision",
        {V::SkillKey_CollideRange, V::SkillKey_CollideInterval, V::SkillKey_CollideLayer}},
       {2003, "MobSkill_SelfFission", {V::SkillKey_FissionMobAry, V::SkillKey_FissionEffectRes}},
       {2102, "MobSkill_SectorAtk", {V::SkillKey_AngleRange, V::SkillKey_Length, V::SkillKey_AniName}},
       {2103, "MobSkill_DaoPian", {V::SkillKey_CollideRange, V::SkillKey_BulletLayer, V::SkillKey_CollideInterval}},
       {2104, "MobSkill_Catapult", {V::SkillKey_CollideRange, V::SkillKey_BulletLayer, V::SkillKey_SprintSpeed}},
-      {2105, "MobSkill_BossManyMuzzleRotationShoot",
+      {2105,
+       "MobSkill_BossManyMuzzleRotationShoot",
        {V::SkillKey_BulletID, V::SkillKey_RotationSpeed, V::SkillKey_IntervalTime, V::SkillKey_ShootCount}},
       {2106, "MobSkill_ContinuousShoot", {V::SkillKey_BulletID, V::SkillKey_IntervalTime, V::SkillKey_ShootCount}},
-      {2107, "MobSkill_BossManyMuzzleSwingShoot",
+      {2107,
+       "MobSkill_BossManyMuzzleSwingShoot",
        {V::SkillKey_BulletID, V::SkillKey_RotationSpeed, V::SkillKey_MaxAngle, V::SkillKey_IntervalTime,
         V::SkillKey_ShootCount}},
-      {2108, "MobSkill_Bugs",
+      {2108,
+       "MobSkill_Bugs",
        {V::SkillKey_CollideRange, V::SkillKey_BulletLayer, V::SkillKey_CollideInterval, V::SkillKey_BulletRes}},
       {3001, "CommonSkill_AddBuffToSelf", {}},
       {3101, "CommonSkill_GunShoot", {V::SkillKey_BulletID}},
       {3102, "CommonSkill_ManyMuzzleShoot", {V::SkillKey_BulletID}},
       {4001, "PlayerPropsSkill_BoomProps", {}},
       {4002, "PlayerPropsSkill_SpeedProps", {V::SkillKey_BuffID}},
-      {4003, "PlayerPropsSkill_LightningProps", {V::SkillKey_CollideLayer, V::SkillKey_CollideRange, V::SkillKey_BulletRes}},
+      {4003,
+       "PlayerPropsSkill_LightningProps",
+       {V::SkillKey_CollideLayer, V::SkillKey_CollideRange, V::SkillKey_BulletRes}},
   };
   return s_rules;
 }
@@ -198,7 +204,8 @@ class Checker {
       }
       std::string key = text.substr(0, colon);
       const auto valueEnd = text.find(':', colon + 1);
-      std::string value = text.substr(colon + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - colon - 1);
+      std::string value =
+          text.substr(colon + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - colon - 1);
       if (result.count(key) != 0) {
         add(table, id, field, fmt::format("key \"{0}\" appears twice; the first value is used", key));
         continue;
@@ -326,13 +333,16 @@ class Checker {
 
   void checkItems() {
     for (int required : {ItemConfig::c_itemGold, ItemConfig::c_itemMana, ItemConfig::c_itemCrystal}) {
-      if (m_items.count(required) == 0) add("ItemConfig", idOf(required), "ID", "row is missing; the game uses this item");
+      if (m_items.count(required) == 0)
+        add("ItemConfig", idOf(required), "ID", "row is missing; the game uses this item");
     }
     for (const auto& r : m_table.itemconfig()) {
       const std::string id = idOf(r.id());
-      if (r.itemsumtype() == ConfigPB::ITEM_TYPE_ENUM_NONE) add("ItemConfig", id, "ItemSumType", "is ITEM_TYPE_ENUM_NONE");
+      if (r.itemsumtype() == ConfigPB::ITEM_TYPE_ENUM_NONE)
+        add("ItemConfig", id, "ItemSumType", "is ITEM_TYPE_ENUM_NONE");
       const bool dropped = r.id() == ItemConfig::c_itemGold || r.id() == ItemConfig::c_itemMana;
-      if (dropped || !r.dropobj().empty()) checkResource("ItemConfig", id, "DropObj", ConfigResourceKind::TEMPLATE, r.dropobj());
+      if (dropped || !r.dropobj().empty())
+        checkResource("ItemConfig", id, "DropObj", ConfigResourceKind::TEMPLATE, r.dropobj());
     }
   }
 
@@ -345,7 +355,8 @@ class Checker {
       const Params clear = params("BuffConfig", id, "ClearValueContainer", r.clearvaluecontainer());
       const Params effect = params("BuffConfig", id, "EffectValueContainer", r.effectvaluecontainer());
       if (r.cleartype() == ConfigPB::BUFF_CLEAR_TIME && intParam(clear, ValueContainer::BuffKey_BuffHoldTime) <= 0) {
-        add("BuffConfig", id, "ClearValueContainer", "a BUFF_CLEAR_TIME buff needs \"hold_time\" above 0 (milliseconds)");
+        add("BuffConfig", id, "ClearValueContainer",
+            "a BUFF_CLEAR_TIME buff needs \"hold_time\" above 0 (milliseconds)");
       }
       switch (r.effecttype()) {
         case ConfigPB::BUFF_EFFECT_NONE:
@@ -365,7 +376,8 @@ class Checker {
           requireParams("BuffConfig", id, "EffectValueContainer", effect, keys, "this buff effect");
           const int attr = intParam(effect, ValueContainer::BuffKey_AttrType);
           if (attr < 1 || attr >= c_attrTypeCount) {
-            add("BuffConfig", id, "EffectValueContainer", fmt::format("\"attr_type\" {0} is not an attribute (1..22)", attr));
+            add("BuffConfig", id, "EffectValueContainer",
+                fmt::format("\"attr_type\" {0} is not an attribute (1..22)", attr));
           }
           const int level = intParam(effect, ValueContainer::BuffKey_AttrLevelType);
           if (level < 0 || level >= c_attrLevelTypeCount) {
@@ -441,7 +453,8 @@ class Checker {
       checkLink("MobConfig", id, "MobAttrID", r.mobattrid(), m_mobAttrs, "MobAttrConfig");
       checkLink("MobConfig", id, "MobResID", r.mobresid(), m_mobResources, "MobResourcesConfig");
       for (int skill : r.selfskillids()) {
-        if (m_skills.count(skill) == 0) add("MobConfig", id, "SelfSkillIDs", fmt::format("no SkillConfig row with ID {0}", skill));
+        if (m_skills.count(skill) == 0)
+          add("MobConfig", id, "SelfSkillIDs", fmt::format("no SkillConfig row with ID {0}", skill));
       }
       for (int item : r.dropitems()) checkLink("MobConfig", id, "DropItems", item, m_items, "ItemConfig");
     }
@@ -503,21 +516,24 @@ class Checker {
       const Params p = params("SkillConfig", id, "ValueContainer", r.valuecontainer());
       const CastTypeRule* rule = findCastType(r.casttype());
       if (rule == nullptr) {
-        add("SkillConfig", id, "CastType", fmt::format("unknown cast type {0}; no skill kind is made for it", r.casttype()));
+        add("SkillConfig", id, "CastType",
+            fmt::format("unknown cast type {0}; no skill kind is made for it", r.casttype()));
       } else {
         requireParams("SkillConfig", id, "ValueContainer", p, rule->required, rule->kind);
       }
       if (r.costmp() < 0) add("SkillConfig", id, "CostMP", "is negative");
       if (r.stiff() < 0) add("SkillConfig", id, "Stiff", "is negative");
       if (r.cd() < 0) add("SkillConfig", id, "CD", "is negative");
-      for (int effect : r.effects()) checkLink("SkillConfig", id, "Effects", effect, m_skillEffects, "SkillEffectConfig");
+      for (int effect : r.effects())
+        checkLink("SkillConfig", id, "Effects", effect, m_skillEffects, "SkillEffectConfig");
       if (p.count(ValueContainer::SkillKey_BulletID) != 0) {
         checkLink("SkillConfig", id, "ValueContainer", intParam(p, ValueContainer::SkillKey_BulletID), m_bullets,
                   "BulletConfig");
       }
       if (p.count(ValueContainer::SkillKey_BuffID) != 0) {
         const int buff = intParam(p, ValueContainer::SkillKey_BuffID);
-        if (m_buffs.count(buff) == 0) add("SkillConfig", id, "ValueContainer", fmt::format("no BuffConfig row with ID {0}", buff));
+        if (m_buffs.count(buff) == 0)
+          add("SkillConfig", id, "ValueContainer", fmt::format("no BuffConfig row with ID {0}", buff));
       }
       if (const auto it = p.find(ValueContainer::SkillKey_FissionMobAry); it != p.end()) checkFission(id, it->second);
       checkLayerParam("SkillConfig", id, "ValueContainer", p, ValueContainer::SkillKey_CollideLayer);
@@ -567,10 +583,12 @@ class Checker {
           break;
         case ConfigPB::SKILL_EFFECT_ENUM_NORMAL_HURT:
         case ConfigPB::SKILL_EFFECT_ENUM_FIXED_HURT:
-          requireParams("SkillEffectConfig", id, "ValueContainer", p, {ValueContainer::SkillKey_AtkValue}, "a hurt effect");
+          requireParams("SkillEffectConfig", id, "ValueContainer", p, {ValueContainer::SkillKey_AtkValue},
+                        "a hurt effect");
           break;
         case ConfigPB::SKILL_EFFECT_ENUM_ADD_BUFF: {
-          requireParams("SkillEffectConfig", id, "ValueContainer", p, {ValueContainer::SkillKey_BuffID}, "a buff effect");
+          requireParams("SkillEffectConfig", id, "ValueContainer", p, {ValueContainer::SkillKey_BuffID},
+                        "a buff effect");
           const int buff = intParam(p, ValueContainer::SkillKey_BuffID);
           if (p.count(ValueContainer::SkillKey_BuffID) != 0 && m_buffs.count(buff) == 0) {
             add("SkillEffectConfig", id, "ValueContainer", fmt::format("no BuffConfig row with ID {0}", buff));
@@ -606,8 +624,8 @@ class Checker {
       const int expected = ++levelsSeen[r.heroid()];
       if (r.herolevel() != expected) {
         add("HeroAttrConfig", id, "HeroLevel",
-            fmt::format("is {0}; the hero's rows must be its levels 1, 2, 3, ... in order (expected {1})", r.herolevel(),
-                        expected));
+            fmt::format("is {0}; the hero's rows must be its levels 1, 2, 3, ... in order (expected {1})",
+                        r.herolevel(), expected));
       }
       if (m_skills.count(r.mainskillid()) == 0) {
         add("HeroAttrConfig", id, "MainSkillId", fmt::format("no SkillConfig row with ID {0}", r.mainskillid()));
@@ -668,7 +686,8 @@ class Checker {
       if (r.defrange() <= 0) add("CryStalLevelConfig", id, "DefRange", "must be above 0");
       if (r.upgradecost() < 0) add("CryStalLevelConfig", id, "UpGradeCost", "is negative");
     }
-    if (levels.count(1) == 0) add("CryStalLevelConfig", "Level 1", "Level", "row is missing; every run starts at level 1");
+    if (levels.count(1) == 0)
+      add("CryStalLevelConfig", "Level 1", "Level", "row is missing; every run starts at level 1");
     int expected = 1;
     for (int level : levels) {
       if (level != expected) {

@@ -135,11 +135,12 @@ bool ConfigMgr::loadFromBytes(const platform::Bytes& bytes, std::string& error, 
     parsed = table.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
   }
   if (!parsed) {
-    return fail(error, fmt::format("configuration \"{0}\" is not a ConfigPB.Table message ({1} bytes)", source,
-                                   bytes.size()));
+    return fail(error,
+                fmt::format("configuration \"{0}\" is not a ConfigPB.Table message ({1} bytes)", source, bytes.size()));
   }
   if (!hasAnyRow(table)) {
-    return fail(error, fmt::format("configuration \"{0}\" holds no table rows: it is not a ConfigPB.Table file", source));
+    return fail(error,
+                fmt::format("configuration \"{0}\" holds no table rows: it is not a ConfigPB.Table file", source));
   }
   return loadFromTable(table, error, source);
 }

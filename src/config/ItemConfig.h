@@ -15,8 +15,8 @@ struct ItemType {
   int m_id = 0;
   std::string m_name;
   std::string m_des;
-  std::string m_icon;     ///< sprite name "atlas/sprite"
-  std::string m_dropObj;  ///< resource path of the item's pick-up template
+  std::string m_icon;             ///< sprite name "atlas/sprite"
+  std::string m_dropObj;          ///< resource path of the item's pick-up template
   bool m_canSuperimpose = false;  ///< copies stack in one inventory entry
   ConfigPB::ItemSumTypeEnum m_subEnum = ConfigPB::ITEM_TYPE_ENUM_NONE;
   int m_quality = 0;

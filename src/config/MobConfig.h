@@ -22,8 +22,8 @@ struct MobType {
   int m_id = 0;
   const MobAttrType* m_mobAttrType = nullptr;            ///< absent when the id has no record
   const MobResourcesType* m_mobResourcesType = nullptr;  ///< absent when the id has no record
-  std::vector<int> m_selfSkills;  ///< SkillConfig ids; empty when the mob has none
-  std::vector<int> m_dropItems;   ///< ItemConfig ids; empty when the mob drops nothing
+  std::vector<int> m_selfSkills;                         ///< SkillConfig ids; empty when the mob has none
+  std::vector<int> m_dropItems;                          ///< ItemConfig ids; empty when the mob drops nothing
 };
 
 class MobConfig : public ConfigBase, public ConfigInstance<MobConfig> {

@@ -19,7 +19,7 @@ namespace cg {
 struct MobResourcesType {
   int m_id = 0;
   std::string m_thumbnail;
-  std::string m_prefabABKey;  ///< resource path of the mob's template
+  std::string m_prefabABKey;                       ///< resource path of the mob's template
   glm::vec4 m_colorScale{1.0f, 1.0f, 1.0f, 1.0f};  ///< RGBA tint
   bool m_bCanFlashWhite = false;
   bool m_bCanSplit = false;

@@ -16,7 +16,8 @@ void PlayerPropsConfig::initConfig(const ConfigPB::Table& table) {
     props->m_hp = row.hp();
     props->m_aiRange = row.airange();
     // 32-bit product; computed wide and wrapped so a huge range cannot overflow (UB).
-    props->m_aiRangeSqr = static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(row.airange()) * row.airange()));
+    props->m_aiRangeSqr =
+        static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(row.airange()) * row.airange()));
     props->m_skillID = row.skillid();
     props->m_canBorken = row.canborken();
     props->m_cost = row.cost();

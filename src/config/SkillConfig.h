@@ -23,8 +23,8 @@ struct SkillType : public ValueContainer {
   std::string m_des;
   int m_costMP = 0;
   int m_castType = 0;
-  float m_stiff = 0.0f;  ///< seconds
-  float m_cd = 0.0f;     ///< seconds
+  float m_stiff = 0.0f;             ///< seconds
+  float m_cd = 0.0f;                ///< seconds
   std::vector<int> m_arrayEffects;  ///< SkillEffectConfig ids
 };
 

@@ -45,7 +45,8 @@ bool checkBattleCache(const MsgPB::AllHandlerCache& cache, std::string& error) {
   if (!SkillConfig::Instance().findSkillType(player.attachskillid()))
     return fail(error, fmt::format("attachSkillID {0} has no skill record", player.attachskillid()));
   for (const int buff : player.buffs()) {
-    if (!BuffConfig::Instance().findBuffType(buff)) return fail(error, fmt::format("buff {0} has no buff record", buff));
+    if (!BuffConfig::Instance().findBuffType(buff))
+      return fail(error, fmt::format("buff {0} has no buff record", buff));
   }
   if (player.goldcount() < 0) return fail(error, fmt::format("goldCount {0} is negative", player.goldcount()));
   if (player.kills() < 0) return fail(error, fmt::format("kills {0} is negative", player.kills()));

@@ -30,8 +30,8 @@ void HandlerItem::parseCacheData() {
   }
   const std::string text = cache->getString(c_cacheKey, "");
   const auto keepOriginal = [&] {
-    const std::string backup = persist::chooseBackupKey(
-        c_cacheKey, text, [cache](const std::string& key) { return cache->findString(key); });
+    const std::string backup =
+        persist::chooseBackupKey(c_cacheKey, text, [cache](const std::string& key) { return cache->findString(key); });
     cache->setString(backup, text);
     return backup;
   };
@@ -123,7 +123,8 @@ void HandlerItem::addItem(int itemId, int count) {
         error("addItem itemId {0}: the stack is full, {1} copies are not added", itemId,
               sum - std::numeric_limits<std::int32_t>::max());
       }
-      stack->set_count(static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+      stack->set_count(
+          static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
     } else {
       create(maxUuid + 1, count);
       maxUuid += 1;

@@ -93,9 +93,15 @@ std::vector<int> HandlerCheckpoint::portalIds(int a) {
     ids = {1, 1};
   } else if (a == c_lastLevel) {
     switch (random.range(1, 4)) {
-      case 1: ids = {31, 20, 30}; break;
-      case 2: ids = {32, 10, 30}; break;
-      default: ids = {33, 10, 20}; break;
+      case 1:
+        ids = {31, 20, 30};
+        break;
+      case 2:
+        ids = {32, 10, 30};
+        break;
+      default:
+        ids = {33, 10, 20};
+        break;
     }
     ids.push_back(30 - random.range(1, 10));
     ids.push_back(30 - random.range(1, 10));

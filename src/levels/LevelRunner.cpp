@@ -3,8 +3,8 @@
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
-#include "actors/PlayerBev.h"
 #include "actors/MobBev.h"
+#include "actors/PlayerBev.h"
 #include "combat/HitValues.h"
 #include "config/MobConfig.h"
 #include "core/HandlerMgr.h"
@@ -46,8 +46,7 @@ const PlayerBev* localPlayer() {
 }
 }  // namespace
 
-LevelRunner::LevelRunner(platform::Engine& engine, LevelRunSettings settings)
-    : m_engine(engine), m_settings(settings) {
+LevelRunner::LevelRunner(platform::Engine& engine, LevelRunSettings settings) : m_engine(engine), m_settings(settings) {
   m_hook = m_engine.endOfFrameHooks().add([this] { update(); });
 }
 
@@ -86,16 +85,16 @@ void LevelRunner::update() {
   const char* fallen = m_settings.killMobsAfter ? nullptr : defenderStaysFallen();
   if (fallen) {
     // The game is lost, not broken: the run ends here and says so.
-    m_lost = fmt::format("{0} fell in level {1} and nothing revived it within {2} s", fallen, entry.level,
-                         c_fallenSeconds);
+    m_lost =
+        fmt::format("{0} fell in level {1} and nothing revived it within {2} s", fallen, entry.level, c_fallenSeconds);
     log::info("level run lost: {0}", m_lost);
     m_bFinished = true;
     return;
   }
   if (!checkpoint->hasOpenPortal() && mobs->getAllMob().empty()) {
     entry.completed = true;
-    log::info("level {0} ended after {1:.1f} s: {2} portals, {3} mobs killed by the runner", entry.level,
-              entry.seconds, entry.portalIds.size(), entry.mobsKilled);
+    log::info("level {0} ended after {1:.1f} s: {2} portals, {3} mobs killed by the runner", entry.level, entry.seconds,
+              entry.portalIds.size(), entry.mobsKilled);
     if (static_cast<int>(m_entries.size()) >= m_settings.levels) {
       m_bFinished = true;
       return;
@@ -104,8 +103,8 @@ void LevelRunner::update() {
     return;
   }
   if (entry.seconds > m_settings.levelTimeLimit) {
-    fail(fmt::format("level {0} did not end within {1} s of game time ({2})", entry.level,
-                     m_settings.levelTimeLimit, whatKeepsTheLevel()));
+    fail(fmt::format("level {0} did not end within {1} s of game time ({2})", entry.level, m_settings.levelTimeLimit,
+                     whatKeepsTheLevel()));
   }
 }
 

@@ -36,8 +36,7 @@ void PortalBev::initProtalData(int portalSpawnMobId) {
   const PortalSpawnMobType* type = PortalSpawnMobConfig::Instance().findPortalSpawnMobType(portalSpawnMobId);
   if (!type) {
     m_spawnInterval = 0.0f;
-    log::error("PortalBev: portal {0} has no PortalSpawnMobConfig row; the portal releases nothing",
-               portalSpawnMobId);
+    log::error("PortalBev: portal {0} has no PortalSpawnMobConfig row; the portal releases nothing", portalSpawnMobId);
     return;
   }
   m_spawnInterval = static_cast<float>(type->m_interval) * 0.001f;

@@ -17,8 +17,7 @@ namespace {
 // taking every value of its kind with it; it is refused instead.
 bool storable(std::string_view key, std::string_view text = {}) {
   if (persist::isValidUtf8(key) && persist::isValidUtf8(text)) return true;
-  platform::log::error("key-value cache: a key or text that is not UTF-8 is not stored (key of {0} bytes)",
-                       key.size());
+  platform::log::error("key-value cache: a key or text that is not UTF-8 is not stored (key of {0} bytes)", key.size());
   return false;
 }
 

@@ -25,7 +25,8 @@ HpHud* HpHudMgr::createHpHud(HudType hudType) {
     hud->gameObject().setActive(true);
     return hud;
   }
-  if (static_cast<std::size_t>(type) >= m_listHpHudObj.size() || m_listHpHudObj[static_cast<std::size_t>(type)].empty()) {
+  if (static_cast<std::size_t>(type) >= m_listHpHudObj.size() ||
+      m_listHpHudObj[static_cast<std::size_t>(type)].empty()) {
     platform::log::error("HpHudMgr on \"{0}\" names no bar template for kind {1}", gameObject().name(), type);
     return nullptr;
   }

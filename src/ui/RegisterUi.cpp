@@ -8,11 +8,11 @@
 #include "ui/PCInput.h"
 #include "ui/UIBattle.h"
 #include "ui/UIBevBase.h"
-#include "ui/UIStartSelect.h"
-#include "ui/UiMoveJoyStick.h"
 #include "ui/UIMgr.h"
+#include "ui/UIStartSelect.h"
 #include "ui/UITextTip.h"
 #include "ui/UITransition.h"
+#include "ui/UiMoveJoyStick.h"
 
 namespace cg {
 

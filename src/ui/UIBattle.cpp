@@ -42,8 +42,9 @@ void UIBattle::onFrameTick(float) {
   if (gold == m_lastGold && hp == m_lastHp && mp == m_lastMp) return;  // text only when it changes
   m_lastGold = gold, m_lastHp = hp, m_lastMp = mp;
   if (auto* label = status->getComponent<platform::TextLabel>()) {
-    label->setText(platform::log::formatRuntime(MultiLanguage::LC(c_statusKey), hp, player->getRoleAttrValue(L::MAX, A::HP),
-                                                mp, player->getRoleAttrValue(L::MAX, A::MP), gold));
+    label->setText(platform::log::formatRuntime(MultiLanguage::LC(c_statusKey), hp,
+                                                player->getRoleAttrValue(L::MAX, A::HP), mp,
+                                                player->getRoleAttrValue(L::MAX, A::MP), gold));
   }
 }
 

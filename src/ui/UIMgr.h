@@ -53,11 +53,19 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
   static constexpr std::string_view UI_NAME_SETTING = "UISetting";
 
   /// Every screen of the game, in the order the UI root loads them.
-  static constexpr std::array<std::string_view, 13> c_screenNames = {
-      UI_NAME_START_SELECT, UI_NAME_ATTACH_SKILL,       UI_NAME_STORE,           UI_NAME_BATTLE,
-      UI_NAME_BUFF,         UI_NAME_PLAYER_BLESSING,    UI_NAME_REVIVE,          UI_NAME_DEAD_SETTLEMENT,
-      UI_NAME_VICTORY_SETTLEMENT, UI_NAME_TRANSITION,   UI_NAME_LEVELREADYSTORE, UI_NAME_SETTING,
-      UI_NAME_TEXT_TIP};
+  static constexpr std::array<std::string_view, 13> c_screenNames = {UI_NAME_START_SELECT,
+                                                                     UI_NAME_ATTACH_SKILL,
+                                                                     UI_NAME_STORE,
+                                                                     UI_NAME_BATTLE,
+                                                                     UI_NAME_BUFF,
+                                                                     UI_NAME_PLAYER_BLESSING,
+                                                                     UI_NAME_REVIVE,
+                                                                     UI_NAME_DEAD_SETTLEMENT,
+                                                                     UI_NAME_VICTORY_SETTLEMENT,
+                                                                     UI_NAME_TRANSITION,
+                                                                     UI_NAME_LEVELREADYSTORE,
+                                                                     UI_NAME_SETTING,
+                                                                     UI_NAME_TEXT_TIP};
 
   UIMgr();
   ~UIMgr() override;

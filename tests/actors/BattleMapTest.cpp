@@ -50,7 +50,8 @@ class BattleMapTest : public PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     // The skills the game makes, in place of the fixture's counting ones.
-    setAddSkillBev([](SceneObject& obj, int skillId) -> IActiveSkill* { return SkillCastTypeToBev::addSkillBev(obj, skillId); });
+    setAddSkillBev(
+        [](SceneObject& obj, int skillId) -> IActiveSkill* { return SkillCastTypeToBev::addSkillBev(obj, skillId); });
     startRun();
     for (const auto& portal : HandlerCheckpoint::Instance()->portals()) {
       if (PortalBev* p = portal.get()) p->gameObject().setActive(false);

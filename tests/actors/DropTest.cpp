@@ -1,7 +1,6 @@
 // Drops on the whole game scene: a killed mob scatters its items, they are flung along
 // the blow, and everything but gold flies to the player and is picked up.
 #include "PlayerFixture.h"
-
 #include "actors/DropActionBev.h"
 #include "actors/DropGoldAbsorb.h"
 #include "actors/DropPickUpBev.h"
@@ -13,9 +12,9 @@
 #include "actors/MapSelfRotationBev.h"
 #include "actors/MapTeleporterBev.h"
 #include "actors/MapWoodenBoxBev.h"
-#include "actors/PosDropItemBev.h"
 #include "actors/MobBev.h"
 #include "actors/PlayerBev.h"
+#include "actors/PosDropItemBev.h"
 #include "combat/HitValues.h"
 #include "combat/SkillControlEffectCtrl.h"
 #include "config/MobConfig.h"

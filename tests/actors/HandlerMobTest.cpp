@@ -131,7 +131,9 @@ TEST_F(HandlerMobTest, ChainSpawnsMembersThatEachFollowTheOneBefore) {
   ASSERT_GT(all.size(), 1u);
   EXPECT_EQ(all.front().get(), leader);
   EXPECT_EQ(leaderFollow->LastBev(), nullptr);
-  auto spriteOf = [](SceneObject* obj) { return mobOf(obj).m_roleRender->getComponent<platform::SpriteRenderer>()->sprite(); };
+  auto spriteOf = [](SceneObject* obj) {
+    return mobOf(obj).m_roleRender->getComponent<platform::SpriteRenderer>()->sprite();
+  };
   EXPECT_EQ(spriteOf(leader), leaderFollow->m_tailSprite);
   for (std::size_t i = 1; i < all.size(); ++i) {
     SceneObject* member = all[i].get();
@@ -260,8 +262,8 @@ TEST_F(HandlerMobTest, MobThatCannotSplitShattersOnlyWhenForced) {
   // Fragments fly away from the crash point, which is the mob itself without a hit position.
   step(60);
   SceneObject* shard = mobOf(b).m_gbFragmentRoot->child(0);
-  const glm::vec2 home = glm::vec2(mobOf(b).m_gbFragmentRoot->transform().position()) +
-                         shard->getComponent<FadeOut>()->initPos();
+  const glm::vec2 home =
+      glm::vec2(mobOf(b).m_gbFragmentRoot->transform().position()) + shard->getComponent<FadeOut>()->initPos();
   EXPECT_GT(glm::distance(glm::vec2(shard->transform().position()), glm::vec2(-1.0f, 0.0f)),
             glm::distance(home, glm::vec2(-1.0f, 0.0f)) + 0.3f);
 }

@@ -82,6 +82,8 @@ std::vector<TestSkill*> MobFixture::skillsOf(SceneObject* obj) {
   return out;
 }
 
-glm::vec2 MobFixture::velocityOf(SceneObject* obj) const { return obj->getComponent<platform::RigidBody2D>()->velocity(); }
+glm::vec2 MobFixture::velocityOf(SceneObject* obj) const {
+  return obj->getComponent<platform::RigidBody2D>()->velocity();
+}
 
 }  // namespace cg::test

@@ -25,7 +25,6 @@ using Level = RoleData::AttrLevelType;
 using Attr = RoleData::AttrType;
 using Special = RoleData::SpecialStateType;
 
-
 class MobMoveBevTest : public MobFixture {
  protected:
   static float degreesBetween(glm::vec2 a, glm::vec2 b) {

@@ -35,8 +35,8 @@ class MobTasksTest : public MobFixture {
     const std::string rest = task.find(' ') == std::string::npos ? "" : task.substr(task.find(' '));
     // The player check reads no actor.
     const std::string input = name == "MobTask_HasAlivePlayer" ? "" : " " + field + "=\"$" + var + "\"";
-    const std::string xml = "<BehaviorTree><Variables><Variable name=\"" + var +
-                            "\" type=\"Object\"/></Variables><" + name + input + rest + "/></BehaviorTree>";
+    const std::string xml = "<BehaviorTree><Variables><Variable name=\"" + var + "\" type=\"Object\"/></Variables><" +
+                            name + input + rest + "/></BehaviorTree>";
     std::string error;
     auto asset = platform::TreeLibrary::shared().loadFromText(xml, task, &error);
     EXPECT_NE(asset, nullptr) << error;
@@ -62,12 +62,12 @@ class MobTasksTest : public MobFixture {
 };
 
 TEST_F(MobTasksTest, EveryTaskIsRegistered) {
-  for (const char* name : {"MobTask_FollowMobHasLast", "MobTask_HasActiveSkillCoolingComplete", "MobTask_HasAlivePlayer",
-                           "MobTask_IsDirectAtkCrystal", "MobTask_IsInRoleState", "MobTask_IsInSpecialControlled",
-                           "PlayerPropsTask_CheckMob", "PlayerPropsTask_HasSkillCollingComplete",
-                           "PlayerPropsTask_IsInRoleState", "MobTask_BossRefreshDir", "MobTask_DoActiveSkill",
-                           "MobTask_DoStroll", "MobTask_FollowMobFollowLast", "MobTask_MoveToPlayer",
-                           "PlayerPropsTask_DoActiveSkill"}) {
+  for (const char* name :
+       {"MobTask_FollowMobHasLast", "MobTask_HasActiveSkillCoolingComplete", "MobTask_HasAlivePlayer",
+        "MobTask_IsDirectAtkCrystal", "MobTask_IsInRoleState", "MobTask_IsInSpecialControlled",
+        "PlayerPropsTask_CheckMob", "PlayerPropsTask_HasSkillCollingComplete", "PlayerPropsTask_IsInRoleState",
+        "MobTask_BossRefreshDir", "MobTask_DoActiveSkill", "MobTask_DoStroll", "MobTask_FollowMobFollowLast",
+        "MobTask_MoveToPlayer", "PlayerPropsTask_DoActiveSkill"}) {
     EXPECT_NE(platform::TaskRegistry::shared().find(name), nullptr) << name;
   }
 }

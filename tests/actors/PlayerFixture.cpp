@@ -75,8 +75,6 @@ SceneObject* PlayerFixture::spawnMob(glm::vec2 pos) {
   return mob;
 }
 
-glm::vec2 PlayerFixture::playerVelocity() const {
-  return player()->getComponent<platform::RigidBody2D>()->velocity();
-}
+glm::vec2 PlayerFixture::playerVelocity() const { return player()->getComponent<platform::RigidBody2D>()->velocity(); }
 
 }  // namespace cg::test

@@ -1,6 +1,5 @@
-#include "PlayerFixture.h"
-
 #include "PBHandlerBattleCache.pb.h"
+#include "PlayerFixture.h"
 #include "actors/CameraFollow.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
@@ -15,9 +14,9 @@
 #include "persist/CacheKey.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/scene/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody2D.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/UIMgr.h"
 

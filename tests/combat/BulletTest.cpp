@@ -104,7 +104,8 @@ TEST_F(BulletTest, WallEndsTheFlightWithExplosionOnItsSurfaceAndStillBlasts) {
   const ResPool::GBPoolInfo* fx = m_pool->findPoolInfo("Effect/HitSparkCyan");
   ASSERT_NE(fx, nullptr);
   ASSERT_EQ(fx->m_listActive.size() + fx->m_listUnActive.size(), 1u);
-  platform::SceneObject* spark = fx->m_listActive.size() ? fx->m_listActive.objects()[0] : fx->m_listUnActive.objects()[0];
+  platform::SceneObject* spark =
+      fx->m_listActive.size() ? fx->m_listActive.objects()[0] : fx->m_listUnActive.objects()[0];
   EXPECT_NEAR(spark->transform().position().x, 3.75f, 0.02f) << "on the wall's near face";
   EXPECT_NEAR(std::fabs(spark->transform().eulerAngles().z), 180.0f, 0.1f) << "facing back along the flight";
   // The explosion goes back to the pool once its animation ends.
@@ -212,8 +213,8 @@ namespace cg::test {
 namespace {
 
 TEST_F(BulletTest, EveryShippedBulletAndEffectTemplateLoads) {
-  std::vector<std::string> paths{"Battle/ThunderObj", "Effect/LightningArc", "Effect/MuzzleFlash",
-                                 "Effect/SwordSmear", "Effect/ExplosionLarge"};
+  std::vector<std::string> paths{"Battle/ThunderObj", "Effect/LightningArc", "Effect/MuzzleFlash", "Effect/SwordSmear",
+                                 "Effect/ExplosionLarge"};
   for (int id : {1, 2, 3, 4, 5, 6, 101, 102, 103}) {
     const BulletType* type = BulletConfig::Instance().findBulletType(id);
     ASSERT_NE(type, nullptr) << id;

@@ -53,7 +53,8 @@ class HeroSkillTest : public CombatFixture {
 
 TEST_F(HeroSkillTest, GunSpreadsFanOutAroundTheAimAndShotgunBulletsWiden) {
   m_player->refreshAtkDir({0, 1});
-  auto* gun = add<CommonSkill_GunShoot>(makeSkill(3101, {}, {"bullet_id:1", "bullet_num:3", "bullet_included_angle:15"}, 0, 0));
+  auto* gun =
+      add<CommonSkill_GunShoot>(makeSkill(3101, {}, {"bullet_id:1", "bullet_num:3", "bullet_included_angle:15"}, 0, 0));
   ASSERT_EQ(gun->castSkill(), Res::SUCCESS);
   std::vector<float> a = bulletAngles();
   ASSERT_EQ(a.size(), 3u);

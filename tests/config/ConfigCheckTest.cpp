@@ -23,7 +23,8 @@ class ConfigCheckTest : public ConfigTest {
   static bool has(const std::vector<ConfigProblem>& problems, std::string_view table, std::string_view id,
                   std::string_view field, std::string_view fragment) {
     for (const auto& p : problems) {
-      if (p.table == table && p.id == id && p.field == field && p.message.find(fragment) != std::string::npos) return true;
+      if (p.table == table && p.id == id && p.field == field && p.message.find(fragment) != std::string::npos)
+        return true;
     }
     return false;
   }
@@ -65,31 +66,35 @@ struct Fault {
 
 TEST_F(ConfigCheckTest, ReportsEachFaultWithTableRowAndField) {
   const Fault faults[] = {
-      {"repeated key", [](Table& t) { *t.add_skillconfig() = t.skillconfig(0); },
-       "SkillConfig", "ID 101", "ID", "repeated key: rows 1 and"},
-      {"missing mob attributes", [](Table& t) { byId(t.mutable_mobconfig(), 101)->set_mobattrid(9999); },
-       "MobConfig", "ID 101", "MobAttrID", "no MobAttrConfig row with ID 9999"},
-      {"missing mob resources", [](Table& t) { byId(t.mutable_mobconfig(), 101)->set_mobresid(9999); },
-       "MobConfig", "ID 101", "MobResID", "no MobResourcesConfig row with ID 9999"},
-      {"missing mob skill", [](Table& t) { byId(t.mutable_mobconfig(), 201)->add_selfskillids(9999); },
-       "MobConfig", "ID 201", "SelfSkillIDs", "no SkillConfig row with ID 9999"},
-      {"missing drop item", [](Table& t) { byId(t.mutable_mobconfig(), 201)->add_dropitems(77); },
-       "MobConfig", "ID 201", "DropItems", "no ItemConfig row with ID 77"},
-      {"missing skill effect", [](Table& t) { byId(t.mutable_skillconfig(), 101)->add_effects(4242); },
-       "SkillConfig", "ID 101", "Effects", "no SkillEffectConfig row with ID 4242"},
+      {"repeated key", [](Table& t) { *t.add_skillconfig() = t.skillconfig(0); }, "SkillConfig", "ID 101", "ID",
+       "repeated key: rows 1 and"},
+      {"missing mob attributes", [](Table& t) { byId(t.mutable_mobconfig(), 101)->set_mobattrid(9999); }, "MobConfig",
+       "ID 101", "MobAttrID", "no MobAttrConfig row with ID 9999"},
+      {"missing mob resources", [](Table& t) { byId(t.mutable_mobconfig(), 101)->set_mobresid(9999); }, "MobConfig",
+       "ID 101", "MobResID", "no MobResourcesConfig row with ID 9999"},
+      {"missing mob skill", [](Table& t) { byId(t.mutable_mobconfig(), 201)->add_selfskillids(9999); }, "MobConfig",
+       "ID 201", "SelfSkillIDs", "no SkillConfig row with ID 9999"},
+      {"missing drop item", [](Table& t) { byId(t.mutable_mobconfig(), 201)->add_dropitems(77); }, "MobConfig",
+       "ID 201", "DropItems", "no ItemConfig row with ID 77"},
+      {"missing skill effect", [](Table& t) { byId(t.mutable_skillconfig(), 101)->add_effects(4242); }, "SkillConfig",
+       "ID 101", "Effects", "no SkillEffectConfig row with ID 4242"},
       {"missing bullet", [](Table& t) { byId(t.mutable_skillconfig(), 101)->set_valuecontainer(0, "bullet_id:999"); },
        "SkillConfig", "ID 101", "ValueContainer", "no BulletConfig row with ID 999"},
-      {"missing buff of an effect", [](Table& t) { byId(t.mutable_skilleffectconfig(), 14)->set_valuecontainer(0, "buff_id:5"); },
+      {"missing buff of an effect",
+       [](Table& t) { byId(t.mutable_skilleffectconfig(), 14)->set_valuecontainer(0, "buff_id:5"); },
        "SkillEffectConfig", "ID 14", "ValueContainer", "no BuffConfig row with ID 5"},
-      {"missing split mob", [](Table& t) { byId(t.mutable_skillconfig(), 307)->set_valuecontainer(0, "fission_mobary:611@4040"); },
+      {"missing split mob",
+       [](Table& t) { byId(t.mutable_skillconfig(), 307)->set_valuecontainer(0, "fission_mobary:611@4040"); },
        "SkillConfig", "ID 307", "ValueContainer", "no MobConfig row with ID 4040"},
       {"short buff line", [](Table& t) { byId(t.mutable_buffgroupconfig(), 2)->mutable_buffs()->RemoveLast(); },
        "BuffGroupConfig", "ID 2", "Buffs", "has 4 levels; a blessing line needs 5"},
-      {"buff line out of order", [](Table& t) { byId(t.mutable_buffgroupconfig(), 3)->mutable_buffs()->SwapElements(1, 2); },
-       "BuffGroupConfig", "ID 3", "Buffs", "buff 33 is listed as level 2 but its Level is 3"},
-      {"missing portal", [](Table& t) { removeId(t.mutable_portalspawnmobconfig(), 17); },
-       "PortalSpawnMobConfig", "ID 17", "ID", "row is missing"},
-      {"two-entry spawn column", [](Table& t) { byId(t.mutable_portalspawnmobconfig(), 3)->mutable_mob2()->RemoveLast(); },
+      {"buff line out of order",
+       [](Table& t) { byId(t.mutable_buffgroupconfig(), 3)->mutable_buffs()->SwapElements(1, 2); }, "BuffGroupConfig",
+       "ID 3", "Buffs", "buff 33 is listed as level 2 but its Level is 3"},
+      {"missing portal", [](Table& t) { removeId(t.mutable_portalspawnmobconfig(), 17); }, "PortalSpawnMobConfig",
+       "ID 17", "ID", "row is missing"},
+      {"two-entry spawn column",
+       [](Table& t) { byId(t.mutable_portalspawnmobconfig(), 3)->mutable_mob2()->RemoveLast(); },
        "PortalSpawnMobConfig", "ID 3", "Mob2", "has 2 entries"},
       {"one-entry spawn column", [](Table& t) { byId(t.mutable_portalspawnmobconfig(), 4)->add_mob5(101); },
        "PortalSpawnMobConfig", "ID 4", "Mob5", "has 1 entries"},
@@ -101,14 +106,17 @@ TEST_F(ConfigCheckTest, ReportsEachFaultWithTableRowAndField) {
          }
        },
        "CryStalLevelConfig", "Level 4", "Level", "levels 3..3 are missing"},
-      {"unknown cast type", [](Table& t) { byId(t.mutable_skillconfig(), 101)->set_casttype(9999); },
-       "SkillConfig", "ID 101", "CastType", "unknown cast type 9999"},
-      {"missing required parameter", [](Table& t) { byId(t.mutable_skillconfig(), 305)->mutable_valuecontainer()->RemoveLast(); },
-       "SkillConfig", "ID 305", "ValueContainer", "MobSkill_Catapult needs parameter \"sprint_speed\""},
-      {"parameter that is not a number", [](Table& t) { byId(t.mutable_skillconfig(), 301)->set_valuecontainer(0, "collide_range:6O"); },
-       "SkillConfig", "ID 301", "ValueContainer", "\"collide_range\" must be a whole number, not \"6O\""},
-      {"unknown parameter key", [](Table& t) { byId(t.mutable_skillconfig(), 301)->add_valuecontainer("colide_layer:14"); },
-       "SkillConfig", "ID 301", "ValueContainer", "unknown parameter key \"colide_layer\""},
+      {"unknown cast type", [](Table& t) { byId(t.mutable_skillconfig(), 101)->set_casttype(9999); }, "SkillConfig",
+       "ID 101", "CastType", "unknown cast type 9999"},
+      {"missing required parameter",
+       [](Table& t) { byId(t.mutable_skillconfig(), 305)->mutable_valuecontainer()->RemoveLast(); }, "SkillConfig",
+       "ID 305", "ValueContainer", "MobSkill_Catapult needs parameter \"sprint_speed\""},
+      {"parameter that is not a number",
+       [](Table& t) { byId(t.mutable_skillconfig(), 301)->set_valuecontainer(0, "collide_range:6O"); }, "SkillConfig",
+       "ID 301", "ValueContainer", "\"collide_range\" must be a whole number, not \"6O\""},
+      {"unknown parameter key",
+       [](Table& t) { byId(t.mutable_skillconfig(), 301)->add_valuecontainer("colide_layer:14"); }, "SkillConfig",
+       "ID 301", "ValueContainer", "unknown parameter key \"colide_layer\""},
       {"missing localised key",
        [](Table& t) {
          auto* rows = t.mutable_multilanguageconfig();
@@ -126,8 +134,8 @@ TEST_F(ConfigCheckTest, ReportsEachFaultWithTableRowAndField) {
        "MultiLanguageConfig", "Key \"UIBattle Next Level {0}\"", "zh_cn", "cannot be formatted with 1 argument(s)"},
       {"missing text of a record", [](Table& t) { byId(t.mutable_playerpropsconfig(), 2)->set_des("Props_Nothing"); },
        "PlayerPropsConfig", "ID 2", "Des", "localisation key \"Props_Nothing\" has no MultiLanguageConfig row"},
-      {"missing currency", [](Table& t) { removeId(t.mutable_itemconfig(), 11); },
-       "ItemConfig", "ID 11", "ID", "row is missing"},
+      {"missing currency", [](Table& t) { removeId(t.mutable_itemconfig(), 11); }, "ItemConfig", "ID 11", "ID",
+       "row is missing"},
       {"missing global key",
        [](Table& t) {
          auto* rows = t.mutable_globalconfig();
@@ -138,8 +146,8 @@ TEST_F(ConfigCheckTest, ReportsEachFaultWithTableRowAndField) {
        "GlobalConfig", "Key mob_birth_warning_time", "Key", "row is missing"},
       {"hero levels out of order", [](Table& t) { byId(t.mutable_heroattrconfig(), 2)->set_herolevel(3); },
        "HeroAttrConfig", "row 2 (ID 2, hero 1)", "HeroLevel", "expected 2"},
-      {"bad icon", [](Table& t) { byId(t.mutable_heroconfig(), 1)->set_icon("gun_blaster"); },
-       "HeroConfig", "ID 1", "Icon", "must be \"atlas/sprite\""},
+      {"bad icon", [](Table& t) { byId(t.mutable_heroconfig(), 1)->set_icon("gun_blaster"); }, "HeroConfig", "ID 1",
+       "Icon", "must be \"atlas/sprite\""},
   };
   const Table shipped = shippedTable();
   for (const auto& fault : faults) {
@@ -161,7 +169,8 @@ TEST_F(ConfigCheckTest, ResourcePathsAreCheckedOnlyWhenSwitchedOn) {
   const auto problems = checkConfig(shipped, options);
   EXPECT_TRUE(has(problems, "MobResourcesConfig", "ID 101", "PrefabABKey", "template \"Mobs/Chaser\" does not exist"));
   EXPECT_TRUE(has(problems, "HeroConfig", "ID 1", "Resources", "template \"Players/GunBlaster\" does not exist"));
-  EXPECT_TRUE(has(problems, "SkillConfig", "ID 101", "ValueContainer", "audio clip \"sfx_shoot_blaster\" does not exist"));
+  EXPECT_TRUE(
+      has(problems, "SkillConfig", "ID 101", "ValueContainer", "audio clip \"sfx_shoot_blaster\" does not exist"));
 
   std::vector<std::string> asked;
   options.resourceExists = [&asked](ConfigResourceKind kind, std::string_view path) {
@@ -207,7 +216,8 @@ TEST_F(ConfigCheckTest, RunConfigCheckReturnsTheExitStatus) {
   byId(broken.mutable_skillconfig(), 302)->set_casttype(7);
   out.str("");
   EXPECT_EQ(runConfigCheck(write(broken, "broken.bytes"), {}, out), 1);
-  EXPECT_NE(out.str().find("table MobConfig, ID 302, field MobAttrID: no MobAttrConfig row with ID 1\n"), std::string::npos)
+  EXPECT_NE(out.str().find("table MobConfig, ID 302, field MobAttrID: no MobAttrConfig row with ID 1\n"),
+            std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("table SkillConfig, ID 302, field CastType: unknown cast type 7"), std::string::npos);
   EXPECT_NE(out.str().find("2 problems"), std::string::npos);

@@ -45,12 +45,13 @@ TEST_F(ConfigRecordsTest, MobColourIsConvertedFrom256ths) {
       {{255, 128, 0}, {0.99609375f, 0.5f, 0.0f, 1.0f}},
       {{256, 256, 256}, {1.0f, 1.0f, 1.0f, 1.0f}},
       {{64, 32, 16, 200}, {0.25f, 0.125f, 0.0625f, 1.0f}},  // a fourth entry is not alpha
-      {{10, 20}, {1.0f, 1.0f, 1.0f, 1.0f}},                  // too short: opaque white
+      {{10, 20}, {1.0f, 1.0f, 1.0f, 1.0f}},                 // too short: opaque white
       {{}, {1.0f, 1.0f, 1.0f, 1.0f}},
   };
   for (const auto& c : cases) {
     const glm::vec4 colour = MobResourcesType::colorFromChannels(c.channels);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(colour[i], c.colour[i]) << "channel " << i << " of case " << c.channels.size();
+    for (int i = 0; i < 4; ++i)
+      EXPECT_FLOAT_EQ(colour[i], c.colour[i]) << "channel " << i << " of case " << c.channels.size();
   }
   load(R"(MobResourcesConfig { ID: 4 PrefabABKey: "Mobs/Chaser" ColorScale: [255, 128, 0] CanSplit: true })");
   const MobResourcesType* res = MobResourcesConfig::Instance().findMobResourcesType(4);

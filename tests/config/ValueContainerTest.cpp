@@ -56,8 +56,8 @@ TEST_F(ValueContainerTest, RepeatedKeyKeepsTheFirstValueAndLogs) {
   container.pushValue("bullet_num:9");
   EXPECT_EQ(container.getInt("bullet_num", true), 3);
   EXPECT_EQ(log::errorCount(), 1u);
-  EXPECT_TRUE(log::capturedContains(log::Level::Error,
-                                    "ConfigValueContainer pushValue m_container.ContainsKey(key) is true, key:bullet_num"));
+  EXPECT_TRUE(log::capturedContains(
+      log::Level::Error, "ConfigValueContainer pushValue m_container.ContainsKey(key) is true, key:bullet_num"));
 }
 
 struct ReadCase {
@@ -68,9 +68,12 @@ struct ReadCase {
 
 TEST_F(ValueContainerTest, TypedReadsParseDecimalIntegers) {
   const ReadCase cases[] = {
-      {"12", 12, 0.12f},      {"150", 150, 1.5f},        {" 7 ", 7, 0.07f},  {"+5", 5, 0.05f},
-      {"-30", -30, -0.3f},    {"0", 0, 0.0f},            {"", 0, 0.0f},      {"1.5", 0, 0.0f},
-      {"abc", 0, 0.0f},       {"12abc", 0, 0.0f},        {"+-3", 0, 0.0f},   {"2147483647", 2147483647, 21474836.47f},
+      {"12", 12, 0.12f},       {"150", 150, 1.5f},
+      {" 7 ", 7, 0.07f},       {"+5", 5, 0.05f},
+      {"-30", -30, -0.3f},     {"0", 0, 0.0f},
+      {"", 0, 0.0f},           {"1.5", 0, 0.0f},
+      {"abc", 0, 0.0f},        {"12abc", 0, 0.0f},
+      {"+-3", 0, 0.0f},        {"2147483647", 2147483647, 21474836.47f},
       {"2147483648", 0, 0.0f}, {"-2147483648", -2147483647 - 1, -21474836.48f},
   };
   for (const auto& c : cases) {
@@ -96,7 +99,8 @@ TEST_F(ValueContainerTest, AbsentKeyGivesDefaultsAndLogsOnlyWhenAsked) {
   EXPECT_EQ(container.getFloatByPercent("collide_range", true), 0.0f);
   EXPECT_EQ(log::errorCount(), 3u);
   EXPECT_TRUE(log::capturedContains(log::Level::Error, "ConfigValueContainer getStr key:audio ContainsKey is false"));
-  EXPECT_TRUE(log::capturedContains(log::Level::Error, "ConfigValueContainer getInt key:bullet_id ContainsKey is false"));
+  EXPECT_TRUE(
+      log::capturedContains(log::Level::Error, "ConfigValueContainer getInt key:bullet_id ContainsKey is false"));
   EXPECT_TRUE(log::capturedContains(log::Level::Error,
                                     "ConfigValueContainer getFloatByPercent key:collide_range ContainsKey is false"));
 }

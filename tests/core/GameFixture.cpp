@@ -54,7 +54,8 @@ MsgPB::AllHandlerCache makeRestorableRun() {
   if (!heroes.empty()) player->set_gunid(heroes.front()->m_id);
   player->set_gunlevel(1);
   const auto attached = AttachSkillConfig::Instance().getListAttachSkillType();
-  if (!attached.empty() && !attached.front()->m_listSkillInfo.empty() && attached.front()->m_listSkillInfo[0].m_skillType)
+  if (!attached.empty() && !attached.front()->m_listSkillInfo.empty() &&
+      attached.front()->m_listSkillInfo[0].m_skillType)
     player->set_attachskillid(attached.front()->m_listSkillInfo[0].m_skillType->m_id);
   player->set_goldcount(420);
   player->set_kills(37);

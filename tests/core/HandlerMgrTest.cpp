@@ -24,9 +24,8 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
-
 #include <typeinfo>
+#include <vector>
 
 namespace cg::test {
 namespace {
@@ -79,9 +78,9 @@ TEST_F(StartUp, HandlerMgrAddsTheEightHandlersInOrder) {
   const platform::SceneObject& object = HandlerMgr::Instance()->gameObject();
   std::vector<HandlerBase*> handlers;
   object.getComponents(handlers);
-  const std::type_info* expected[] = {&typeid(HandlerTime),    &typeid(HandlerItem),    &typeid(HandlerCheckpoint),
-                                      &typeid(HandlerPlayer),  &typeid(HandlerMob),     &typeid(HandlerCommand),
-                                      &typeid(HandlerCache),   &typeid(HandlerPlayerProps)};
+  const std::type_info* expected[] = {&typeid(HandlerTime),   &typeid(HandlerItem),       &typeid(HandlerCheckpoint),
+                                      &typeid(HandlerPlayer), &typeid(HandlerMob),        &typeid(HandlerCommand),
+                                      &typeid(HandlerCache),  &typeid(HandlerPlayerProps)};
   ASSERT_EQ(handlers.size(), 8u);
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(typeid(*handlers[i]), *expected[i]) << i;
   EXPECT_NE(HandlerTime::Instance(), nullptr);

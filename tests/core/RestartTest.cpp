@@ -11,10 +11,10 @@
 #include "persist/CacheData.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace cg::test {
 namespace {

@@ -15,9 +15,9 @@
 namespace cg::test {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::Ref;
 using platform::SceneObject;
+using ::testing::ElementsAre;
 
 /// Counts the resets it gets.
 struct ResetProbe : platform::Component, OnResReset {

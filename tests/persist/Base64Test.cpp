@@ -14,8 +14,14 @@ struct Vector {
 };
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
-  const Vector vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
-                            {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "+/8="}};
+  const Vector vectors[] = {{"", ""},
+                            {"f", "Zg=="},
+                            {"fo", "Zm8="},
+                            {"foo", "Zm9v"},
+                            {"foob", "Zm9vYg=="},
+                            {"fooba", "Zm9vYmE="},
+                            {"foobar", "Zm9vYmFy"},
+                            {"\xfb\xff", "+/8="}};
   for (const auto& v : vectors) {
     EXPECT_EQ(base64::encode(v.bytes), v.text) << v.bytes;
     std::string decoded;

@@ -1,5 +1,4 @@
 #include "PlayerFixture.h"
-
 #include "actors/HandlerPlayer.h"
 #include "actors/PlayerBev.h"
 #include "actors/PlayerMoveBev.h"
@@ -35,7 +34,9 @@ class PlayerInputTest : public PlayerFixture {
     hud("TouchControls")->setActive(true);
     step();
   }
-  glm::vec2 screenOf(std::string_view path) const { return hud(path)->getComponent<RectLayout>()->pivotScreenPosition(); }
+  glm::vec2 screenOf(std::string_view path) const {
+    return hud(path)->getComponent<RectLayout>()->pivotScreenPosition();
+  }
   float ringRadiusPixels() const {
     SceneObject* ring = hud("TouchControls/MoveJoyStick/Ring");
     return ring->getComponent<RectLayout>()->size().x * 0.5f * platform::Canvas::of(*ring)->scaleFactor();
@@ -87,10 +88,10 @@ TEST_F(PlayerInputTest, TheStickFloatsHasADeadZoneIsNormalisedAndEndsTheMoveOnce
     glm::vec2 expected;
   };
   const Case cases[] = {
-      {{0.05f, 0.0f}, {0.0f, 0.0f}},    // inside the dead zone
-      {{3.0f, 0.0f}, {1.0f, 0.0f}},     // beyond the ring: length 1
-      {{0.0f, -0.5f}, {0.0f, -0.5f}},   // inside: as is
-      {{1.6f, 1.2f}, {0.8f, 0.6f}},     // beyond, diagonal
+      {{0.05f, 0.0f}, {0.0f, 0.0f}},   // inside the dead zone
+      {{3.0f, 0.0f}, {1.0f, 0.0f}},    // beyond the ring: length 1
+      {{0.0f, -0.5f}, {0.0f, -0.5f}},  // inside: as is
+      {{1.6f, 1.2f}, {0.8f, 0.6f}},    // beyond, diagonal
   };
   const float speed = player()->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MOVE_SPEED) * 0.01f;
   for (const Case& c : cases) {

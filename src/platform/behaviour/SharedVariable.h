@@ -68,8 +68,9 @@ struct VariableTraits<glm::vec3> {
 /// A task field that reads a tree variable (when bound) or a value of its own.
 template <typename T>
 class SharedVariable {
-  static_assert(VariableTraits<T>::supported, "shared variables hold Ref<SceneObject>, float, int, bool, "
-                                              "std::string, glm::vec2 or glm::vec3");
+  static_assert(VariableTraits<T>::supported,
+                "shared variables hold Ref<SceneObject>, float, int, bool, "
+                "std::string, glm::vec2 or glm::vec3");
 
  public:
   SharedVariable() = default;
@@ -82,11 +83,7 @@ class SharedVariable {
   bool isBound() const { return m_bound != nullptr; }
 
   /// The object, or nullptr when none is set or it was destroyed.
-  SceneObject* object() const
-    requires std::is_same_v<T, Ref<SceneObject>>
-  {
-    return value().get();
-  }
+  SceneObject* object() const requires std::is_same_v<T, Ref<SceneObject>> { return value().get(); }
 
   /// Points the field at a variable slot of the running tree (the loader does this).
   void bind(T* slot) { m_bound = slot; }

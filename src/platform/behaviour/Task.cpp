@@ -7,10 +7,14 @@ namespace cg::platform {
 
 const char* taskStatusName(TaskStatus status) {
   switch (status) {
-    case TaskStatus::Inactive: return "Inactive";
-    case TaskStatus::Failure: return "Failure";
-    case TaskStatus::Success: return "Success";
-    case TaskStatus::Running: return "Running";
+    case TaskStatus::Inactive:
+      return "Inactive";
+    case TaskStatus::Failure:
+      return "Failure";
+    case TaskStatus::Success:
+      return "Success";
+    case TaskStatus::Running:
+      return "Running";
   }
   return "?";
 }

@@ -39,8 +39,7 @@ bool parseFloat(std::string_view text, double& out, std::string& error) {
   return true;
 }
 
-bool parseInteger(std::string_view text, std::int64_t min, std::uint64_t max, std::int64_t& out,
-                  std::string& error) {
+bool parseInteger(std::string_view text, std::int64_t min, std::uint64_t max, std::int64_t& out, std::string& error) {
   text = trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   std::int64_t v = 0;

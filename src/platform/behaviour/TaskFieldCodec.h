@@ -33,8 +33,7 @@ std::string_view trim(std::string_view text);
 /// Splits at commas; each entry trimmed. "" gives no entries.
 std::vector<std::string_view> splitList(std::string_view text);
 bool parseFloat(std::string_view text, double& out, std::string& error);
-bool parseInteger(std::string_view text, std::int64_t min, std::uint64_t max, std::int64_t& out,
-                  std::string& error);
+bool parseInteger(std::string_view text, std::int64_t min, std::uint64_t max, std::int64_t& out, std::string& error);
 }  // namespace codec
 
 template <>

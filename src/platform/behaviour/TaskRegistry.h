@@ -54,8 +54,7 @@ class TaskTypeBuilder {
 
   /// `member` may belong to a base class of T (a game base task holding shared inputs).
   template <typename F, typename B>
-    requires std::is_base_of_v<B, T>
-  TaskTypeBuilder& field(const std::string& name, F B::*member) {
+  requires std::is_base_of_v<B, T> TaskTypeBuilder& field(const std::string& name, F B::*member) {
     if constexpr (IsSharedVariable<F>::value) {
       m_type.fields[name] = sharedCompiler<typename IsSharedVariable<F>::Value>(member);
     } else {

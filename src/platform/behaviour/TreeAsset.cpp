@@ -20,8 +20,8 @@ struct Builtin {
 };
 
 constexpr Builtin kBuiltins[] = {
-    {"Sequence", NodeKind::SEQUENCE},   {"Selector", NodeKind::SELECTOR}, {"Parallel", NodeKind::PARALLEL},
-    {"Inverter", NodeKind::INVERTER},   {"Succeeder", NodeKind::SUCCEEDER}, {"Repeat", NodeKind::REPEAT},
+    {"Sequence", NodeKind::SEQUENCE}, {"Selector", NodeKind::SELECTOR},   {"Parallel", NodeKind::PARALLEL},
+    {"Inverter", NodeKind::INVERTER}, {"Succeeder", NodeKind::SUCCEEDER}, {"Repeat", NodeKind::REPEAT},
     {"Wait", NodeKind::WAIT},
 };
 
@@ -95,13 +95,20 @@ bool decodeInitial(VariableType type, std::string_view text, VariableValue& out,
 
 VariableValue defaultValue(VariableType type) {
   switch (type) {
-    case VariableType::OBJECT: return Ref<SceneObject>();
-    case VariableType::FLOAT: return 0.0f;
-    case VariableType::INT: return 0;
-    case VariableType::BOOL: return false;
-    case VariableType::STRING: return std::string();
-    case VariableType::VEC2: return glm::vec2(0.0f);
-    case VariableType::VEC3: return glm::vec3(0.0f);
+    case VariableType::OBJECT:
+      return Ref<SceneObject>();
+    case VariableType::FLOAT:
+      return 0.0f;
+    case VariableType::INT:
+      return 0;
+    case VariableType::BOOL:
+      return false;
+    case VariableType::STRING:
+      return std::string();
+    case VariableType::VEC2:
+      return glm::vec2(0.0f);
+    case VariableType::VEC3:
+      return glm::vec3(0.0f);
   }
   return Ref<SceneObject>();
 }
@@ -160,8 +167,9 @@ class TreeCompiler {
       if (std::find(allowed.begin(), allowed.end(), std::string_view(a->Name())) == allowed.end()) {
         std::string known;
         for (std::string_view k : allowed) known += (known.empty() ? "" : ", ") + std::string(k);
-        return failAttribute(e, *a, known.empty() ? "unknown attribute (this node takes none)"
-                                                  : "unknown attribute (known: " + known + ")");
+        return failAttribute(
+            e, *a,
+            known.empty() ? "unknown attribute (this node takes none)" : "unknown attribute (known: " + known + ")");
       }
     }
     return true;
@@ -263,8 +271,9 @@ class TreeCompiler {
       if (field == type->fields.end()) {
         std::string known;
         for (const auto& [name, compiler] : type->fields) known += (known.empty() ? "" : ", ") + name;
-        return failAttribute(e, *a, known.empty() ? "unknown attribute (this task has no fields)"
-                                                  : "unknown attribute (fields: " + known + ")");
+        return failAttribute(e, *a,
+                             known.empty() ? "unknown attribute (this task has no fields)"
+                                           : "unknown attribute (fields: " + known + ")");
       }
       FieldApplier applier;
       std::string why;
@@ -293,8 +302,8 @@ class TreeCompiler {
     if (!elementChildren(e, children)) return -1;
 
     const std::string_view name = e.Name();
-    const auto* builtin = std::find_if(std::begin(kBuiltins), std::end(kBuiltins),
-                                       [&](const Builtin& b) { return b.name == name; });
+    const auto* builtin =
+        std::find_if(std::begin(kBuiltins), std::end(kBuiltins), [&](const Builtin& b) { return b.name == name; });
     TreeNode node;
     node.line = e.GetLineNum();
     if (builtin == std::end(kBuiltins)) {
@@ -323,8 +332,7 @@ class TreeCompiler {
           }
           break;
         case NodeKind::WAIT:
-          if (!checkAttributes(e, {"seconds"}) || !expectChildren(e, children.size(), 0, 0) ||
-              !compileWait(e, node)) {
+          if (!checkAttributes(e, {"seconds"}) || !expectChildren(e, children.size(), 0, 0) || !compileWait(e, node)) {
             return -1;
           }
           break;

@@ -59,7 +59,7 @@ enum class AbortType { NONE, SELF, LOWER_PRIORITY, BOTH };
 struct TreeNode {
   NodeKind kind = NodeKind::SEQUENCE;
   int line = 0;
-  int firstChild = 0;   // into TreeAsset::childIndices()
+  int firstChild = 0;  // into TreeAsset::childIndices()
   int childCount = 0;
   int subtreeEnd = 0;   // one past the last node of this subtree (nodes are in pre-order)
   int repeatCount = 0;  // Repeat: runs before Success, 0 for no limit

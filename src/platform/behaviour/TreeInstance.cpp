@@ -64,9 +64,8 @@ bool TreeInstance::setVariable(std::string_view name, VariableValue value, std::
   }
   VariableValue& slot = m_listVariable[static_cast<std::size_t>(index)];
   if (slot.index() != value.index()) {
-    error = "variable \"" + std::string(name) + "\" is " +
-            variableTypeName(static_cast<VariableType>(slot.index())) + ", not " +
-            variableTypeName(static_cast<VariableType>(value.index()));
+    error = "variable \"" + std::string(name) + "\" is " + variableTypeName(static_cast<VariableType>(slot.index())) +
+            ", not " + variableTypeName(static_cast<VariableType>(value.index()));
     return false;
   }
   // Assigning the same alternative keeps the slot's address, which bound task fields hold.

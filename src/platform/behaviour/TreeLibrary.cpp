@@ -6,8 +6,7 @@
 
 namespace cg::platform {
 
-TreeLibrary::TreeLibrary(Resources& resources, TaskRegistry& registry)
-    : m_resources(resources), m_registry(registry) {}
+TreeLibrary::TreeLibrary(Resources& resources, TaskRegistry& registry) : m_resources(resources), m_registry(registry) {}
 
 std::shared_ptr<const TreeAsset> TreeLibrary::load(std::string_view path) {
   const auto canonical = normalizeResourcePath(path);

@@ -12,20 +12,34 @@ namespace {
 
 Key keyOf(SDL_Scancode code) {
   switch (code) {
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_J: return Key::J;
-    case SDL_SCANCODE_K: return Key::K;
-    case SDL_SCANCODE_ESCAPE: return Key::ESCAPE;
-    case SDL_SCANCODE_SPACE: return Key::SPACE;
-    case SDL_SCANCODE_RETURN: return Key::RETURN;
-    case SDL_SCANCODE_UP: return Key::UP;
-    case SDL_SCANCODE_DOWN: return Key::DOWN;
-    case SDL_SCANCODE_LEFT: return Key::LEFT;
-    case SDL_SCANCODE_RIGHT: return Key::RIGHT;
-    default: return Key::COUNT;
+    case SDL_SCANCODE_W:
+      return Key::W;
+    case SDL_SCANCODE_A:
+      return Key::A;
+    case SDL_SCANCODE_S:
+      return Key::S;
+    case SDL_SCANCODE_D:
+      return Key::D;
+    case SDL_SCANCODE_J:
+      return Key::J;
+    case SDL_SCANCODE_K:
+      return Key::K;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::ESCAPE;
+    case SDL_SCANCODE_SPACE:
+      return Key::SPACE;
+    case SDL_SCANCODE_RETURN:
+      return Key::RETURN;
+    case SDL_SCANCODE_UP:
+      return Key::UP;
+    case SDL_SCANCODE_DOWN:
+      return Key::DOWN;
+    case SDL_SCANCODE_LEFT:
+      return Key::LEFT;
+    case SDL_SCANCODE_RIGHT:
+      return Key::RIGHT;
+    default:
+      return Key::COUNT;
   }
 }
 
@@ -94,7 +108,9 @@ int Input::fingerPointer(std::int64_t fingerId, bool release) {
 void Input::queueSdlEvent(const SDL_Event& e) {
   const int mousePointer = isTouch() ? 0 : kMousePointer;
   switch (e.type) {
-    case SDL_QUIT: injectQuit(); break;
+    case SDL_QUIT:
+      injectQuit();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) injectQuit();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) injectFocus(false);
@@ -138,7 +154,8 @@ void Input::queueSdlEvent(const SDL_Event& e) {
       if (e.type == SDL_FINGERUP) injectPointerUp(screen, id);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -151,7 +168,9 @@ void Input::setKey(Key key, bool down) {
 
 void Input::apply(const Event& event) {
   switch (event.type) {
-    case EventType::KEY: setKey(event.key, event.flag); break;
+    case EventType::KEY:
+      setKey(event.key, event.flag);
+      break;
     case EventType::POINTER_DOWN:
       if (m_ui) m_ui->pointerDown(event.pointer, event.position);
       break;

@@ -43,8 +43,8 @@ void init(const std::string& filePath) {
   ensureConsole(s);
   if (!filePath.empty() && !s.file) {
     try {
-      s.file = std::make_shared<spdlog::logger>(
-          "crystal-guard-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(filePath, true));
+      s.file = std::make_shared<spdlog::logger>("crystal-guard-file",
+                                                std::make_shared<spdlog::sinks::basic_file_sink_mt>(filePath, true));
       s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
       s.file->flush_on(spdlog::level::err);
     } catch (const spdlog::spdlog_ex& e) {

@@ -45,7 +45,8 @@ void AnimationPlayer::showFrame(int frame) {
   m_frame = frame;
   const AnimationState& state = m_states[static_cast<std::size_t>(m_current)];
   if (frame < 0 || static_cast<std::size_t>(frame) >= state.frames.size()) return;
-  if (auto* holder = gameObject().getComponent<SpriteHolder>()) holder->setSprite(state.frames[static_cast<std::size_t>(frame)]);
+  if (auto* holder = gameObject().getComponent<SpriteHolder>())
+    holder->setSprite(state.frames[static_cast<std::size_t>(frame)]);
 }
 
 void AnimationPlayer::onFrameTick(float deltaTime) {

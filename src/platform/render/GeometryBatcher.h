@@ -21,8 +21,7 @@ class GeometryBatcher {
   /// top-left (in window pixels, top-left origin).
   void addQuad(TextureHandle* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4], SDL_Color color);
   /// Adds a mesh whose indices count from its own first vertex.
-  void addMesh(TextureHandle* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-               int indexCount);
+  void addMesh(TextureHandle* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
   /// Submits everything to `device` and empties the batcher. Returns the draw calls made.
   int flush(RenderDevice& device);

@@ -14,9 +14,7 @@ void registerRenderComponents() {
       .field("sprite", &SpriteRenderer::m_sprite)
       .field("color", &SpriteRenderer::m_color)
       .field("sortingOrder", &SpriteRenderer::m_sortingOrder);
-  registry.add<Camera>("Camera")
-      .field("halfHeight", &Camera::m_halfHeight)
-      .field("clearColor", &Camera::m_clearColor);
+  registry.add<Camera>("Camera").field("halfHeight", &Camera::m_halfHeight).field("clearColor", &Camera::m_clearColor);
   registry.add<AnimationPlayer>("AnimationPlayer")
       .field("states", &AnimationPlayer::m_states)
       .field("defaultState", &AnimationPlayer::m_defaultState)

@@ -14,9 +14,10 @@ void HeadlessRenderDevice::upload(TextureHandle& texture, SDL_Surface* surface) 
   if (surface) texture.size = {surface->w, surface->h};
 }
 
-void HeadlessRenderDevice::drawGeometry(TextureHandle* texture, const SDL_Vertex* vertices, int vertexCount,
-                                        const int*, int) {
-  if (m_bCapture) m_submissions.push_back(Submission{texture, std::vector<SDL_Vertex>(vertices, vertices + vertexCount)});
+void HeadlessRenderDevice::drawGeometry(TextureHandle* texture, const SDL_Vertex* vertices, int vertexCount, const int*,
+                                        int) {
+  if (m_bCapture)
+    m_submissions.push_back(Submission{texture, std::vector<SDL_Vertex>(vertices, vertices + vertexCount)});
 }
 
 bool HeadlessRenderDevice::saveScreenshot(const std::filesystem::path& file) {

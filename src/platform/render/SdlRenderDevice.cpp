@@ -2,10 +2,9 @@
 
 #include "platform/log/Log.h"
 
-#include <glm/common.hpp>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <glm/common.hpp>
 
 namespace cg::platform {
 
@@ -22,8 +21,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::open(const WindowSettings& set
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const glm::ivec2 size = glm::max(settings.size, glm::ivec2(64, 64));
-  device->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                      size.y, flags);
+  device->m_window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!device->m_window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -43,8 +42,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::open(const WindowSettings& set
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(device->m_renderer, &info);
   const glm::ivec2 out = device->outputSize();
-  log::info("window {0}x{1} ({2}x{3} pixels), renderer {4}", size.x, size.y, out.x, out.y,
-            info.name ? info.name : "?");
+  log::info("window {0}x{1} ({2}x{3} pixels), renderer {4}", size.x, size.y, out.x, out.y, info.name ? info.name : "?");
   return device;
 }
 

@@ -28,8 +28,8 @@ struct TextureHandle {
   TextureHandle& operator=(const TextureHandle&) = delete;
   ~TextureHandle();
 
-  std::string file;          // file to load from; empty for textures made at run time (text)
-  glm::ivec2 size{0, 0};     // pixels
+  std::string file;       // file to load from; empty for textures made at run time (text)
+  glm::ivec2 size{0, 0};  // pixels
   SDL_Texture* native = nullptr;
   RenderDevice* owner = nullptr;  // the back end that made `native`
   bool failed = false;

@@ -45,9 +45,9 @@ std::shared_ptr<const SpriteAtlas> SpriteLibrary::atlas(std::string_view name) {
     log::error("sprite atlas \"SpriteAtlas/{0}\" not found (looked for atlases/{0}.json)", *canonical);
   } else {
     std::string error;
-    loaded = SpriteAtlas::fromJson(*canonical, *text, Resources::shared(),
-                                   [this](const std::string& file, glm::ivec2 size) { return textureFor(file, size); },
-                                   error);
+    loaded = SpriteAtlas::fromJson(
+        *canonical, *text, Resources::shared(),
+        [this](const std::string& file, glm::ivec2 size) { return textureFor(file, size); }, error);
     if (!loaded) log::error("sprite atlas atlases/{0}.json: {1}", *canonical, error);
   }
   m_atlases.emplace(std::string(name), loaded);

@@ -162,7 +162,8 @@ void Scene::runPhysicsTicks(float step) {
 void Scene::compactLists() {
   if (m_walking > 0) return;
   // Compacting costs a pass over the list; do it once holes are a noticeable share.
-  if (m_tickHoles > 32 && m_tickHoles * 8 > m_tickList.size()) compactList(m_tickList, m_tickHoles, &Component::m_tickIndex);
+  if (m_tickHoles > 32 && m_tickHoles * 8 > m_tickList.size())
+    compactList(m_tickList, m_tickHoles, &Component::m_tickIndex);
   if (m_physicsHoles > 32 && m_physicsHoles * 8 > m_physicsList.size()) {
     compactList(m_physicsList, m_physicsHoles, &Component::m_physicsIndex);
   }

@@ -90,8 +90,8 @@ std::shared_ptr<const TemplateLibrary::Compiled> TemplateLibrary::load(std::stri
 }
 
 std::shared_ptr<const TemplateLibrary::Compiled> TemplateLibrary::compile(const std::string& text,
-                                                                          const std::string& source,
-                                                                          std::string& error, int depth) {
+                                                                          const std::string& source, std::string& error,
+                                                                          int depth) {
   // The library can throw even in its no-exceptions mode (a number too large for a
   // double), so parse with exceptions and turn every one into the error text.
   nlohmann::json j;

@@ -61,19 +61,29 @@ void RoutineScheduler::setWaitOfCurrent(std::coroutine_handle<> leaf, RoutineWai
   entry->wait = std::move(wait);
   entry->waitFrame = m_clock.frameCount();
   switch (entry->wait.kind) {
-    case RoutineWait::Kind::GameSeconds: entry->until = m_clock.gameTime() + entry->wait.seconds; break;
-    case RoutineWait::Kind::RealSeconds: entry->until = m_clock.realTime() + entry->wait.seconds; break;
-    default: entry->until = 0.0; break;
+    case RoutineWait::Kind::GameSeconds:
+      entry->until = m_clock.gameTime() + entry->wait.seconds;
+      break;
+    case RoutineWait::Kind::RealSeconds:
+      entry->until = m_clock.realTime() + entry->wait.seconds;
+      break;
+    default:
+      entry->until = 0.0;
+      break;
   }
 }
 
 bool RoutineScheduler::isDue(const Entry& entry) const {
   if (m_clock.frameCount() <= entry.waitFrame) return false;
   switch (entry.wait.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::GameSeconds: return m_clock.gameTime() + kTimeTolerance >= entry.until;
-    case RoutineWait::Kind::RealSeconds: return m_clock.realTime() + kTimeTolerance >= entry.until;
-    case RoutineWait::Kind::Predicate: return !entry.wait.predicate || entry.wait.predicate();
+    case RoutineWait::Kind::NextFrame:
+      return true;
+    case RoutineWait::Kind::GameSeconds:
+      return m_clock.gameTime() + kTimeTolerance >= entry.until;
+    case RoutineWait::Kind::RealSeconds:
+      return m_clock.realTime() + kTimeTolerance >= entry.until;
+    case RoutineWait::Kind::Predicate:
+      return !entry.wait.predicate || entry.wait.predicate();
   }
   return true;
 }

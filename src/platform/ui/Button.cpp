@@ -5,7 +5,9 @@
 
 namespace cg::platform {
 
-Button::ClickToken Button::addClickListener(std::function<void()> listener) { return m_onClick.add(std::move(listener)); }
+Button::ClickToken Button::addClickListener(std::function<void()> listener) {
+  return m_onClick.add(std::move(listener));
+}
 
 void Button::setInteractable(bool interactable) {
   m_bInteractable = interactable;

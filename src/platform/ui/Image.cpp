@@ -67,8 +67,10 @@ void Image::drawRounded(UIDrawContext& context, const glm::mat3& toScreen, const
   constexpr int kRim = 4 * (kCornerSegments + 1);
   SDL_Vertex vertices[kRim + 1];
   int indices[kRim * 3];
-  const glm::vec2 centers[4] = {{area.max.x - radius, area.min.y + radius}, {area.max.x - radius, area.max.y - radius},
-                                {area.min.x + radius, area.max.y - radius}, {area.min.x + radius, area.min.y + radius}};
+  const glm::vec2 centers[4] = {{area.max.x - radius, area.min.y + radius},
+                                {area.max.x - radius, area.max.y - radius},
+                                {area.min.x + radius, area.max.y - radius},
+                                {area.min.x + radius, area.min.y + radius}};
   const glm::vec2 mid = apply(toScreen, area.center());
   vertices[0] = SDL_Vertex{{mid.x, mid.y}, color, {0.0f, 0.0f}};
   int n = 1;

@@ -54,8 +54,8 @@ TextLabel* label(SceneObject* object, std::string text, float size, TextAlign al
   return label;
 }
 
-SceneObject* sprite(SceneObject* parent, const char* name, const char* reference, glm::vec2 position,
-                    float scale, int order) {
+SceneObject* sprite(SceneObject* parent, const char* name, const char* reference, glm::vec2 position, float scale,
+                    int order) {
   SceneObject* object = parent->createChild(name);
   object->transform().setLocalPosition(position);
   object->transform().setLocalScale(glm::vec3(scale, scale, 1.0f));
@@ -104,8 +104,8 @@ SceneObject* ToolkitDemo::build(Scene& scene, std::function<std::string()> statu
   AnimationState state;
   state.name = "pulse";
   state.rate = 6.0f;
-  for (const char* frame : {"SpriteAtlas/DemoShapes:pulse_0", "SpriteAtlas/DemoShapes:pulse_1",
-                            "SpriteAtlas/DemoShapes:pulse_2"}) {
+  for (const char* frame :
+       {"SpriteAtlas/DemoShapes:pulse_0", "SpriteAtlas/DemoShapes:pulse_1", "SpriteAtlas/DemoShapes:pulse_2"}) {
     state.frames.push_back(SpriteLibrary::shared().sprite(frame));
   }
   animation->addState(std::move(state));

@@ -13,9 +13,12 @@ namespace cg::platform {
 
 bool FieldCodec<TextAlign>::decode(const nlohmann::json& j, TextAlign& out, std::string& error) {
   const std::string value = j.is_string() ? j.get<std::string>() : std::string();
-  if (value == "left") out = TextAlign::LEFT;
-  else if (value == "center") out = TextAlign::CENTER;
-  else if (value == "right") out = TextAlign::RIGHT;
+  if (value == "left")
+    out = TextAlign::LEFT;
+  else if (value == "center")
+    out = TextAlign::CENTER;
+  else if (value == "right")
+    out = TextAlign::RIGHT;
   else {
     error = "expected \"left\", \"center\" or \"right\"";
     return false;
@@ -25,9 +28,12 @@ bool FieldCodec<TextAlign>::decode(const nlohmann::json& j, TextAlign& out, std:
 
 bool FieldCodec<TextVerticalAlign>::decode(const nlohmann::json& j, TextVerticalAlign& out, std::string& error) {
   const std::string value = j.is_string() ? j.get<std::string>() : std::string();
-  if (value == "top") out = TextVerticalAlign::TOP;
-  else if (value == "middle") out = TextVerticalAlign::MIDDLE;
-  else if (value == "bottom") out = TextVerticalAlign::BOTTOM;
+  if (value == "top")
+    out = TextVerticalAlign::TOP;
+  else if (value == "middle")
+    out = TextVerticalAlign::MIDDLE;
+  else if (value == "bottom")
+    out = TextVerticalAlign::BOTTOM;
   else {
     error = "expected \"top\", \"middle\" or \"bottom\"";
     return false;

@@ -152,12 +152,23 @@ void UISystem::deliver(const Ref<SceneObject>& target, unsigned kind, const Poin
     auto* handler = dynamic_cast<PointerHandler*>(c);
     if (!handler || !c->isActiveAndEnabled() || !(handler->pointerEventMask() & kind)) continue;
     switch (kind) {
-      case POINTER_DOWN: handler->onPointerDown(event); break;
-      case POINTER_UP: handler->onPointerUp(event); break;
-      case POINTER_CLICK: handler->onPointerClick(event); break;
-      case POINTER_DRAG: handler->onPointerDrag(event); break;
-      case POINTER_LEAVE: handler->onPointerLeave(event); break;
-      default: break;
+      case POINTER_DOWN:
+        handler->onPointerDown(event);
+        break;
+      case POINTER_UP:
+        handler->onPointerUp(event);
+        break;
+      case POINTER_CLICK:
+        handler->onPointerClick(event);
+        break;
+      case POINTER_DRAG:
+        handler->onPointerDrag(event);
+        break;
+      case POINTER_LEAVE:
+        handler->onPointerLeave(event);
+        break;
+      default:
+        break;
     }
   }
   // Handlers may have changed the UI; the next event sees the new layout.

@@ -18,10 +18,14 @@ template <>
 struct TaskFieldCodec<TaskStatus> {
   static bool decode(std::string_view text, TaskStatus& out, std::string& error) {
     text = codec::trim(text);
-    if (text == "S") out = TaskStatus::Success;
-    else if (text == "F") out = TaskStatus::Failure;
-    else if (text == "R") out = TaskStatus::Running;
-    else if (text == "I") out = TaskStatus::Inactive;
+    if (text == "S")
+      out = TaskStatus::Success;
+    else if (text == "F")
+      out = TaskStatus::Failure;
+    else if (text == "R")
+      out = TaskStatus::Running;
+    else if (text == "I")
+      out = TaskStatus::Inactive;
     else {
       error = "expected S, F, R or I";
       return false;

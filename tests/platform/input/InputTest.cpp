@@ -64,8 +64,8 @@ TEST_F(InputTest, SdlKeyEventsTakeTheSamePathAndRepeatsAreIgnored) {
   const struct {
     SDL_Scancode code;
     Key key;
-  } keys[] = {{SDL_SCANCODE_W, Key::W}, {SDL_SCANCODE_A, Key::A}, {SDL_SCANCODE_S, Key::S},
-              {SDL_SCANCODE_D, Key::D}, {SDL_SCANCODE_J, Key::J}, {SDL_SCANCODE_K, Key::K},
+  } keys[] = {{SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A}, {SDL_SCANCODE_S, Key::S},
+              {SDL_SCANCODE_D, Key::D},          {SDL_SCANCODE_J, Key::J}, {SDL_SCANCODE_K, Key::K},
               {SDL_SCANCODE_ESCAPE, Key::ESCAPE}};
   for (const auto& k : keys) input().queueSdlEvent(keyEvent(SDL_KEYDOWN, k.code));
   step();

@@ -18,9 +18,7 @@ namespace cg::test {
 class RenderFixture : public EngineFixture {
  protected:
   platform::Renderer& renderer() { return *platform::Renderer::current(); }
-  platform::HeadlessRenderDevice& device() {
-    return static_cast<platform::HeadlessRenderDevice&>(renderer().device());
-  }
+  platform::HeadlessRenderDevice& device() { return static_cast<platform::HeadlessRenderDevice&>(renderer().device()); }
   platform::Camera* addCamera(glm::vec2 position = {0.0f, 0.0f}, float halfHeight = 5.4f) {
     platform::SceneObject* object = scene().createObject("Camera");
     object->transform().setLocalPosition(position);

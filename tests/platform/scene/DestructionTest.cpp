@@ -7,9 +7,9 @@
 namespace cg::test {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::Ref;
 using platform::SceneObject;
+using ::testing::ElementsAre;
 
 class Destruction : public EngineFixture {
  protected:

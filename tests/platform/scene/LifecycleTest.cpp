@@ -8,9 +8,9 @@
 namespace cg::test {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::Component;
 using platform::SceneObject;
+using ::testing::ElementsAre;
 
 class Lifecycle : public EngineFixture {
  protected:

@@ -29,7 +29,7 @@ TEST(ClockTest, PhysicsStepCountDoesNotDriftOverManyFrames) {
     int expectedSteps;
   };
   const Case cases[] = {
-      {0.02f, 1000, 1000},       // one step per frame, exactly
+      {0.02f, 1000, 1000},         // one step per frame, exactly
       {1.0f / 60.0f, 3000, 2500},  // 50 s
       {1.0f / 30.0f, 900, 1500},   // 30 s
       {0.007f, 10000, 3500},       // 70 s of short frames
@@ -68,7 +68,7 @@ TEST(ClockTest, StepLengthChangedMidRunAppliesFromTheNextStep) {
   Clock clock;
   EXPECT_EQ(stepsFor(clock, std::vector<float>(50, 0.02f)), 50);  // 1 s at 0.02
   clock.setTimeScale(0.1f);
-  clock.setFixedDeltaTime(0.002f);  // the death slow motion
+  clock.setFixedDeltaTime(0.002f);                                // the death slow motion
   EXPECT_EQ(stepsFor(clock, std::vector<float>(50, 0.02f)), 50);  // 0.1 game s at 0.002
   clock.setTimeScale(1.0f);
   clock.setFixedDeltaTime(0.02f);

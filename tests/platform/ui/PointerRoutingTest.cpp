@@ -24,8 +24,8 @@ class PointerLog : public platform::Component, public platform::PointerHandler {
   void onPointerLeave(const platform::PointerEvent&) override { m_events.push_back(m_name + ".leave"); }
 
   std::string m_name;
-  unsigned m_mask = platform::POINTER_DOWN | platform::POINTER_UP | platform::POINTER_CLICK |
-                    platform::POINTER_DRAG | platform::POINTER_LEAVE;
+  unsigned m_mask = platform::POINTER_DOWN | platform::POINTER_UP | platform::POINTER_CLICK | platform::POINTER_DRAG |
+                    platform::POINTER_LEAVE;
   std::vector<std::string> m_events;
   glm::vec2 m_lastDelta{0.0f};
 };
