@@ -4,5 +4,5 @@
 cg_add_fuzzer(fuzz_persist_cache SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/persist/CacheListFuzz.cpp LINKS cg_persist)
 cg_add_fuzzer(fuzz_persist_battle_cache
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/persist/BattleCacheFuzz.cpp
-  LINKS cg_core cg_persist cg_config)
+  LINKS cg_persist cg_config)
 target_compile_definitions(fuzz_persist_battle_cache PRIVATE CG_GENERATED_ASSETS_DIR="${CG_GENERATED_ASSETS_DIR}")

@@ -5,8 +5,8 @@
 
 #include "PBHandlerBattleCache.pb.h"
 #include "config/ConfigMgr.h"
-#include "core/BattleCacheCheck.h"
 #include "persist/Base64.h"
+#include "persist/BattleCacheCheck.h"
 #include "persist/MessageText.h"
 #include "platform/log/Log.h"
 

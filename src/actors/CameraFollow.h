@@ -3,7 +3,7 @@
 // there too, so the view does not jitter against it) and drifts its background child
 // against the camera for a parallax effect.
 
-#include "core/SingleInstance.h"
+#include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"
 
 #include <glm/vec2.hpp>

@@ -4,7 +4,7 @@
 #include "actors/DropSpawner.h"
 #include "actors/HandlerPlayer.h"
 #include "config/CryStalLevelConfig.h"
-#include "levels/HandlerCheckpoint.h"
+#include "core/base/BattleState.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -17,8 +17,8 @@ namespace cg {
 namespace {
 
 const CryStalLevelType* currentLevel() {
-  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  const int level = checkpoint ? checkpoint->CrystalLevel() : 1;
+  const BattleState* battle = BattleState::Instance();
+  const int level = battle ? battle->CrystalLevel() : 1;
   const CryStalLevelType* type = CryStalLevelConfig::Instance().findCryStalLevelType(level);
   if (!type) platform::log::error("CrystalBev: crystal level {0} has no CryStalLevelConfig row", level);
   return type;
@@ -52,13 +52,13 @@ platform::Routine CrystalBev::absorbAllGold() {
   m_roleData->setAttrValue(AttrLevelType::CURR, AttrType::HP,
                            m_roleData->getAttrValue(AttrLevelType::MAX, AttrType::HP));
   PlayerBev* player = HandlerPlayer::Instance() ? HandlerPlayer::Instance()->getSelfPlayerBev() : nullptr;
-  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  const int level = checkpoint ? checkpoint->CurrLevel() : 0;
+  const BattleState* battle = BattleState::Instance();
+  const int level = battle ? battle->CurrLevel() : 0;
   while (!DropGoldAbsorb::absorbStep(m_listGolds, engine().clock().deltaTime(), level, player)) {
     co_await platform::nextFrame();
   }
   m_listGolds.clear();
-  if (level == HandlerCheckpoint::c_lastLevel) {
+  if (level == BattleState::c_lastLevel) {
     if (UIMgr* ui = UIMgr::Instance()) ui->showUI("UIVictorySettlement");
   }
   // Other levels go on to the blessing choice, which comes with its own screen.

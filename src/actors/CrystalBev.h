@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actors/RoleBev.h"
-#include "core/SingleInstance.h"
+#include "core/base/SingleInstance.h"
 #include "platform/time/Routine.h"
 
 #include <vector>

@@ -5,8 +5,8 @@
 #include "actors/MobBev.h"
 #include "config/ItemConfig.h"
 #include "config/MobConfig.h"
+#include "core/base/BattleState.h"
 #include "fx/ResPool.h"
-#include "levels/HandlerCheckpoint.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -36,7 +36,7 @@ void DropSpawner::doDieDrop(MobBev& mob, const glm::vec2& dir) {
   ResPool* pool = ResPool::Instance();
   if (mobType == nullptr || pool == nullptr) return;
   platform::SceneObject* parent = nullptr;
-  if (HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance()) parent = checkpoint->getMapGameObj();
+  if (BattleState* battle = BattleState::Instance()) parent = battle->getMapGameObj();
   if (parent == nullptr) parent = mob.gameObject().parent();
   platform::Random& random = platform::Random::engine();
   const glm::vec3 mobPos = mob.transform().position();

@@ -6,7 +6,7 @@
 #include "actors/MobBev.h"
 #include "config/MobConfig.h"
 #include "config/MobResourcesConfig.h"
-#include "levels/HandlerCheckpoint.h"
+#include "core/base/BattleState.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
@@ -75,8 +75,8 @@ SceneObject* HandlerMob::spawnMob(const MobType& mobType, const glm::vec2& spawn
                          mobType.m_mobResourcesType ? "attribute" : "resource");
     return nullptr;
   }
-  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  SceneObject* mapTrans = checkpoint ? checkpoint->getMapGameObj() : nullptr;
+  const BattleState* battle = BattleState::Instance();
+  SceneObject* mapTrans = battle ? battle->getMapGameObj() : nullptr;
   SceneObject* leader = getInitGameObj(mobType, mapTrans);
   if (!leader) return nullptr;
   leader->transform().setPosition(glm::vec3(spawnPos, 0.0f));
@@ -196,8 +196,7 @@ void HandlerMob::onFrameTick(float) { checkMobList(); }
 
 void HandlerMob::checkMobList() {
   if (!m_bBattleing || !m_mobList.empty()) return;
-  if (const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance(); checkpoint && checkpoint->hasOpenPortal())
-    return;
+  if (const BattleState* battle = BattleState::Instance(); battle && battle->hasOpenPortal()) return;
   m_bBattleing = false;
   m_mobList.clear();
   m_dicMobId2GameObj.clear();

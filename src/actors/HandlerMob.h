@@ -5,8 +5,8 @@
 // open and no mob is left.
 
 #include "actors/MobGrid.h"
-#include "core/HandlerBase.h"
-#include "core/SingleInstance.h"
+#include "core/base/HandlerBase.h"
+#include "core/base/SingleInstance.h"
 
 #include <glm/vec2.hpp>
 

@@ -4,8 +4,8 @@
 // exactly one local player; it exists from the start (or resume) of a run until the
 // battle state is reset.
 
-#include "core/HandlerBase.h"
-#include "core/SingleInstance.h"
+#include "core/base/HandlerBase.h"
+#include "core/base/SingleInstance.h"
 
 #include <glm/vec2.hpp>
 

@@ -2,8 +2,8 @@
 // The props the player placed in the current run; buying, placing and recovering them
 // come with the props subsystem.
 
-#include "core/HandlerBase.h"
-#include "core/SingleInstance.h"
+#include "core/base/HandlerBase.h"
+#include "core/base/SingleInstance.h"
 
 #include <glm/vec2.hpp>
 

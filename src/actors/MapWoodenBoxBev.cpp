@@ -1,6 +1,6 @@
 #include "actors/MapWoodenBoxBev.h"
 
-#include "combat/HitValues.h"
+#include "actors/HitValues.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cg {

@@ -2,12 +2,12 @@
 
 #include "actors/Crasher.h"
 #include "actors/HandlerMob.h"
+#include "actors/HitValues.h"
+#include "actors/IBuffEffectCtrl.h"
+#include "actors/ISkillControlEffectCtrl.h"
 #include "actors/MobMoveBev.h"
 #include "actors/RoleRender.h"
 #include "actors/SkillBevSeam.h"
-#include "combat/BuffEffectCtrl.h"
-#include "combat/HitValues.h"
-#include "combat/SkillControlEffectCtrl.h"
 #include "config/MobAttrConfig.h"
 #include "config/MobConfig.h"
 #include "config/MobResourcesConfig.h"
@@ -73,7 +73,7 @@ void MobBev::initMobType(const MobType& mobType) {
     m_roleData->initAttrValue(AttrType::MOVE_SPEED, attr->m_moveSpeed + r);
     m_roleData->initAttrValue(AttrType::AD, attr->m_ad);
     if (attr->m_bImmunityControl) {
-      if (auto* ctrl = getComponent<SkillControlEffectCtrl>()) ctrl->setImmunityControl();
+      if (auto* ctrl = getComponent<ISkillControlEffectCtrl>()) ctrl->setImmunityControl();
     }
   } else {
     platform::log::error("mob {0} has no attribute record: it spawns with no hit points", mobType.m_id);
@@ -121,11 +121,11 @@ void MobBev::setLiveParts(bool alive) {
     if (!alive) body->setVelocity(glm::vec2(0.0f));
   }
   if (SceneObject* ai = m_aiGameObj.get()) ai->setActive(alive);
-  if (auto* buffs = getComponent<BuffEffectCtrl>()) {
+  if (auto* buffs = getComponent<IBuffEffectCtrl>()) {
     if (!alive) buffs->stopAllBuff();
     buffs->setEnabled(alive);
   }
-  if (auto* controls = getComponent<SkillControlEffectCtrl>()) {
+  if (auto* controls = getComponent<ISkillControlEffectCtrl>()) {
     if (!alive) controls->stopAllSkillControlEffect();
     controls->setEnabled(alive);
   }

@@ -6,10 +6,9 @@
 #include "actors/HandlerPlayerProps.h"
 #include "actors/MobBev.h"
 #include "actors/MobMoveBev.h"
-#include "actors/PlayerPropBev.h"
+#include "actors/TaskSupport.h"
 #include "config/MobAttrConfig.h"
 #include "config/MobConfig.h"
-#include "config/PlayerPropsConfig.h"
 #include "platform/behaviour/TaskRegistry.h"
 #include "platform/scene/SceneObject.h"
 
@@ -27,15 +26,12 @@ using platform::SharedObject;
 using platform::TaskStatus;
 using NormalStateType = RoleData::NormalStateType;
 using SkillState = IActiveSkill::SkillState;
+using tasks::distanceSqr;
+using tasks::inStateList;
+using tasks::StartedSkill;
+using tasks::status;
 
 namespace {
-
-TaskStatus status(bool success) { return success ? TaskStatus::Success : TaskStatus::Failure; }
-
-float distanceSqr(const SceneObject& a, const SceneObject& b) {
-  const glm::vec2 d = glm::vec2(a.transform().position()) - glm::vec2(b.transform().position());
-  return glm::dot(d, d);
-}
 
 /// Shared input of the mob tasks. The mob's components are looked up once per object:
 /// trees tick every frame for every mob.
@@ -63,37 +59,6 @@ struct MobInput {
   mutable platform::Ref<MobBev> m_cachedMob;
   mutable platform::Ref<MobMoveBev> m_cachedMove;
 };
-
-/// Shared input of the prop tasks.
-struct PropsInput {
-  SharedObject m_propsGameObj;
-  PlayerPropBev* prop() const {
-    SceneObject* obj = m_propsGameObj.object();
-    return obj ? obj->getComponent<PlayerPropBev>() : nullptr;
-  }
-};
-
-/// A skill a task started, held so that it reads as none once the skill is destroyed.
-struct StartedSkill {
-  IActiveSkill* m_skill = nullptr;
-  platform::Ref<platform::Component> m_component;
-  void set(IActiveSkill* skill) {
-    m_skill = skill;
-    m_component = skill ? &skill->skillComponent() : nullptr;
-  }
-  IActiveSkill* get() const { return m_component ? m_skill : nullptr; }
-  /// Failure when nothing was started; Success once the cast has finished.
-  TaskStatus progress() const {
-    const IActiveSkill* skill = get();
-    if (!skill) return TaskStatus::Failure;
-    const SkillState s = skill->getSkillState();
-    return s == SkillState::SKILL_WAIT_CD || s == SkillState::NONE ? TaskStatus::Success : TaskStatus::Running;
-  }
-};
-
-bool inStateList(NormalStateType state, const std::vector<NormalStateType>& list) {
-  return std::find(list.begin(), list.end(), state) != list.end();
-}
 
 class MobTask_FollowMobHasLast : public Conditional, public MobInput {
  public:
@@ -225,48 +190,6 @@ class MobTask_MoveToPlayer : public Action, public MobInput {
   bool m_bUseMaxSkillDistance = true;
 };
 
-class PlayerPropsTask_CheckMob : public Conditional, public PropsInput {
- public:
-  TaskStatus onUpdate() override {
-    PlayerPropBev* p = prop();
-    HandlerMob* mobs = HandlerMob::Instance();
-    if (!p || !mobs) return TaskStatus::Failure;
-    SceneObject* m = mobs->getNearMob(glm::vec2(p->transform().position()));
-    if (!m) return TaskStatus::Failure;
-    const int rangeSqr = p->m_playerPropsType ? p->m_playerPropsType->m_aiRangeSqr : 0;
-    if (!(distanceSqr(*m, p->gameObject()) < static_cast<float>(rangeSqr))) return TaskStatus::Failure;
-    p->refreshAtkDirByTargetMob(*m);
-    return TaskStatus::Success;
-  }
-};
-
-class PlayerPropsTask_HasSkillCollingComplete : public Conditional, public PropsInput {
- public:
-  TaskStatus onUpdate() override {
-    const PlayerPropBev* p = prop();
-    return status(p && p->skillIsCoolingComplete());
-  }
-};
-
-class PlayerPropsTask_IsInRoleState : public Conditional, public PropsInput {
- public:
-  TaskStatus onUpdate() override {
-    const PlayerPropBev* p = prop();
-    return status(p && inStateList(p->getStateValue(), listStateType));
-  }
-  std::vector<NormalStateType> listStateType;
-};
-
-class PlayerPropsTask_DoActiveSkill : public Action, public PropsInput {
- public:
-  void onStart() override {
-    PlayerPropBev* p = prop();
-    m_skillShowBase.set(p ? p->doSkillShow() : nullptr);
-  }
-  TaskStatus onUpdate() override { return m_skillShowBase.progress(); }
-  StartedSkill m_skillShowBase;
-};
-
 }  // namespace
 
 void registerMobTasks(platform::TaskRegistry& registry) {
@@ -290,15 +213,6 @@ void registerMobTasks(platform::TaskRegistry& registry) {
       .field("m_mobGameObj", &MobInput::m_mobGameObj)
       .field("m_range", &MobTask_MoveToPlayer::m_range)
       .field("m_bUseMaxSkillDistance", &MobTask_MoveToPlayer::m_bUseMaxSkillDistance);
-  registry.add<PlayerPropsTask_CheckMob>("PlayerPropsTask_CheckMob")
-      .field("m_propsGameObj", &PropsInput::m_propsGameObj);
-  registry.add<PlayerPropsTask_HasSkillCollingComplete>("PlayerPropsTask_HasSkillCollingComplete")
-      .field("m_propsGameObj", &PropsInput::m_propsGameObj);
-  registry.add<PlayerPropsTask_IsInRoleState>("PlayerPropsTask_IsInRoleState")
-      .field("m_propsGameObj", &PropsInput::m_propsGameObj)
-      .field("listStateType", &PlayerPropsTask_IsInRoleState::listStateType);
-  registry.add<PlayerPropsTask_DoActiveSkill>("PlayerPropsTask_DoActiveSkill")
-      .field("m_propsGameObj", &PropsInput::m_propsGameObj);
 }
 
 }  // namespace cg

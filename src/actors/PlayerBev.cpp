@@ -1,19 +1,19 @@
 #include "actors/PlayerBev.h"
 
 #include "actors/HandlerMob.h"
+#include "actors/HitValues.h"
 #include "actors/IActiveSkill.h"
+#include "actors/IBuffEffectCtrl.h"
+#include "actors/ISkillControlEffectCtrl.h"
 #include "actors/PlayerMoveBev.h"
 #include "actors/PlayerPhantomBev.h"
 #include "actors/RoleRender.h"
 #include "actors/SkillBevSeam.h"
-#include "combat/BuffEffectCtrl.h"
-#include "combat/HitValues.h"
-#include "combat/SkillControlEffectCtrl.h"
 #include "config/HeroAttrConfig.h"
 #include "config/MultiLanguage.h"
 #include "config/SkillConfig.h"
-#include "core/HandlerCache.h"
-#include "levels/HandlerCheckpoint.h"
+#include "core/base/BattleState.h"
+#include "core/base/HandlerCache.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -53,10 +53,8 @@ void PlayerBev::init() {
   auto data = std::make_unique<PlayerData>();
   m_playerData = data.get();
   m_roleData = std::move(data);
-  if (!getComponent<BuffEffectCtrl>()) gameObject().addComponent<BuffEffectCtrl>();
-  if (!getComponent<SkillControlEffectCtrl>()) gameObject().addComponent<SkillControlEffectCtrl>();
-  m_buffEffectCtrl = getComponent<BuffEffectCtrl>();
-  m_skillControlEffectCtrl = getComponent<SkillControlEffectCtrl>();
+  m_buffEffectCtrl = getComponent<IBuffEffectCtrl>();
+  m_skillControlEffectCtrl = getComponent<ISkillControlEffectCtrl>();
   m_specialSpeed.clear();
   m_roleData->initAttrValue(AttrType::MOVE_CUT_SPEED, 60);
 }
@@ -150,7 +148,7 @@ void PlayerBev::recoverMP() {
 void PlayerBev::addBuff(int buffId) {
   // The ids are kept here too, in the order they came, so a saved run carries them.
   m_listBuffId.push_back(buffId);
-  if (BuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->addBuff(buffId, &gameObject(), nullptr);
+  if (IBuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->addBuff(buffId, &gameObject(), nullptr);
 }
 
 void PlayerBev::removeBuff(int buffId) {
@@ -169,8 +167,8 @@ void PlayerBev::setPlayerActive(bool active) {
     body->setConstraints(active ? platform::Freeze::ROTATION : platform::Freeze::ALL);
     if (!active) body->setVelocity(glm::vec2(0.0f));
   }
-  if (BuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->setEnabled(active);
-  if (SkillControlEffectCtrl* control = m_skillControlEffectCtrl.get()) control->setEnabled(active);
+  if (IBuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->setEnabled(active);
+  if (ISkillControlEffectCtrl* control = m_skillControlEffectCtrl.get()) control->setEnabled(active);
   if (m_playerMoveBev) m_playerMoveBev->setEnabled(active);
   setEnabled(active);
 }
@@ -178,7 +176,7 @@ void PlayerBev::setPlayerActive(bool active) {
 void PlayerBev::onDie(const HitValues* hitValues, bool forceCrash) {
   (void)forceCrash;
   RoleBev::onDie(hitValues, false);
-  if (HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance()) checkpoint->addEndIndex();
+  if (BattleState* battle = BattleState::Instance()) battle->addEndIndex();
   setPlayerActive(false);
   if (m_mainSkill) m_mainSkill->stop();
   if (m_attachSkill) m_attachSkill->stop();
@@ -216,7 +214,7 @@ void PlayerBev::revival() {
     if (SceneObject* root = player->m_gbFragmentRoot.get()) root->setActive(false);
     player->setRoleState(NormalStateType::IDLE, true);
     player->setPlayerActive(true);
-    if (HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance()) checkpoint->delEndIndex();
+    if (BattleState* battle = BattleState::Instance()) battle->delEndIndex();
   }(platform::Ref<PlayerBev>(this)));
 }
 

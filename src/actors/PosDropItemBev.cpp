@@ -2,9 +2,9 @@
 
 #include "actors/DropPickUpBev.h"
 #include "actors/DropSpawner.h"
+#include "actors/MapRoomBaseCtrl.h"
 #include "config/ItemConfig.h"
-#include "levels/HandlerCheckpoint.h"
-#include "levels/MapRoomBaseCtrl.h"
+#include "core/base/BattleState.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -14,8 +14,8 @@ void PosDropItemBev::doDrop() {
   if (m_dropId <= 0) return;
   const std::optional<ItemType> item = ItemConfig::Instance().findItemType(m_dropId);
   if (!item || item->m_dropObj.empty()) return;
-  HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  platform::SceneObject* map = checkpoint != nullptr ? checkpoint->getMapGameObj() : nullptr;
+  BattleState* battle = BattleState::Instance();
+  platform::SceneObject* map = battle != nullptr ? battle->getMapGameObj() : nullptr;
   MapRoomBaseCtrl* room = map != nullptr ? map->getComponent<MapRoomBaseCtrl>() : nullptr;
   if (room == nullptr) return;
   // addDrop logs a template that cannot be made.

@@ -7,6 +7,7 @@
 #include "actors/MapFixedDirSprintBev.h"
 #include "actors/MapLayerOrderInit.h"
 #include "actors/MapRandomProp.h"
+#include "actors/MapRoomBaseCtrl.h"
 #include "actors/MapSelfRotationBev.h"
 #include "actors/MapTeleporterBev.h"
 #include "actors/MapWoodenBoxBev.h"
@@ -67,6 +68,9 @@ void registerDropComponents(platform::ComponentRegistry& registry) {
   registry.add<MapFixedDirSprintBev>("MapFixedDirSprintBev").field("m_startSpeed", &MapFixedDirSprintBev::m_startSpeed);
   registry.add<MapSpinDirSprintBev>("MapSpinDirSprintBev");
   registry.add<MapTeleporterBev>("MapTeleporterBev").field("m_targetGameObj", &MapTeleporterBev::m_targetGameObj);
+  registry.add<MapRoomBaseCtrl>("MapRoomBaseCtrl")
+      .field("bClear", &MapRoomBaseCtrl::bClear)
+      .field("m_gbScenery", &MapRoomBaseCtrl::m_gbScenery);
   registry.add<PosDropItemBev>("PosDropItemBev").field("m_dropId", &PosDropItemBev::m_dropId);
   MobBev::setDieDropHandler(&DropSpawner::doDieDrop);
 }

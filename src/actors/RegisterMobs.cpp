@@ -1,6 +1,7 @@
 #include "actors/RegisterMobs.h"
 
 #include "actors/Crasher.h"
+#include "actors/CrystalBev.h"
 #include "actors/DaoPianMobBev.h"
 #include "actors/FollowMobBev.h"
 #include "actors/MobBev.h"
@@ -39,6 +40,7 @@ void registerMobComponents(platform::ComponentRegistry& registry) {
       .field("m_tailSprite", &FollowMobBev::m_tailSprite);
   registry.add<DaoPianMobBev>("DaoPianMobBev");
   registry.add<Crasher>("Crasher").field("forceMultiply", &Crasher::forceMultiply);
+  addRole<CrystalBev>(registry, "CrystalBev").field("m_gbCircle", &CrystalBev::m_gbCircle);
 }
 
 }  // namespace cg

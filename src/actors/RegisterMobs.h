@@ -7,7 +7,7 @@ class ComponentRegistry;
 namespace cg {
 
 /// Registers the mob components (MobBev, MobMoveBev, FollowMobBev, DaoPianMobBev,
-/// Crasher, PlayerPropBev) with their template fields.
+/// Crasher, PlayerPropBev, CrystalBev) with their template fields.
 void registerMobComponents(platform::ComponentRegistry& registry);
 
 }  // namespace cg

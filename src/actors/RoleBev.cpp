@@ -1,9 +1,9 @@
 #include "actors/RoleBev.h"
 
+#include "actors/HitValues.h"
+#include "actors/IBuffEffectCtrl.h"
+#include "actors/ISkillControlEffectCtrl.h"
 #include "actors/RoleRender.h"
-#include "combat/BuffEffectCtrl.h"
-#include "combat/HitValues.h"
-#include "combat/SkillControlEffectCtrl.h"
 #include "platform/log/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
@@ -35,8 +35,8 @@ void RoleBev::onCreate() {
 
 void RoleBev::init() {
   m_roleData = std::make_unique<RoleData>();
-  m_buffEffectCtrl = getComponent<BuffEffectCtrl>();
-  m_skillControlEffectCtrl = getComponent<SkillControlEffectCtrl>();
+  m_buffEffectCtrl = getComponent<IBuffEffectCtrl>();
+  m_skillControlEffectCtrl = getComponent<ISkillControlEffectCtrl>();
   m_specialSpeed.clear();
   m_roleData->initAttrValue(AttrType::MOVE_CUT_SPEED, 60);
 }
@@ -110,7 +110,7 @@ void RoleBev::onHit(const HitValues& hitValues) {
 
 void RoleBev::onDie(const HitValues* hitValues, bool) {
   setRoleState(NormalStateType::DEAD, false);
-  if (SkillControlEffectCtrl* ctrl = m_skillControlEffectCtrl.get()) ctrl->stopAllSkillControlEffect();
+  if (ISkillControlEffectCtrl* ctrl = m_skillControlEffectCtrl.get()) ctrl->stopAllSkillControlEffect();
   if (hitValues && m_onDieAction) {
     // A copy: the action may clear or replace itself.
     const auto action = m_onDieAction;

@@ -22,8 +22,8 @@ class ComponentRegistry;
 
 namespace cg {
 
-class BuffEffectCtrl;
-class SkillControlEffectCtrl;
+class IBuffEffectCtrl;
+class ISkillControlEffectCtrl;
 class HpHud;
 class RoleRender;
 
@@ -103,8 +103,8 @@ class RoleBev : public platform::Component, public IRoleInfo, public IOnHit {
   platform::Ref<platform::SceneObject> m_gbFrozen;
   /// Installed by skills that act when their owner is killed by a hit.
   std::function<void()> m_onDieAction;
-  platform::Ref<BuffEffectCtrl> m_buffEffectCtrl;
-  platform::Ref<SkillControlEffectCtrl> m_skillControlEffectCtrl;
+  platform::Ref<IBuffEffectCtrl> m_buffEffectCtrl;
+  platform::Ref<ISkillControlEffectCtrl> m_skillControlEffectCtrl;
   glm::vec2 m_atkDir{1.0f, 0.0f};
   std::vector<SpecialSpeedCell> m_specialSpeed;
   /// The floating health bar, when the actor took one.

@@ -1,15 +1,15 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/GameBoot.h"
+#include "app/GameScene.h"
 #include "app/HeadlessRunner.h"
+#include "app/LevelRunner.h"
+#include "app/ToolkitDemo.h"
 #include "config/ConfigCheck.h"
-#include "core/GameScene.h"
-#include "levels/LevelRunner.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/ToolkitDemo.h"
 
 #include <iostream>
 #include <memory>
@@ -21,7 +21,7 @@ bool quitRequested(void* input) { return static_cast<cg::platform::Input*>(input
 
 struct LevelRunContext {
   cg::platform::Input* input;
-  const cg::LevelRunner* runner;
+  const cg::app::LevelRunner* runner;
 };
 bool levelRunOver(void* context) {
   const auto* run = static_cast<LevelRunContext*>(context);
@@ -84,19 +84,19 @@ int main(int argc, char** argv) {
 
   if (options.demo) {
     cg::platform::Input& input = boot.input();
-    cg::platform::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
-  } else if (!cg::buildGameScene(boot.engine())) {
+    cg::app::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
+  } else if (!cg::app::buildGameScene(boot.engine())) {
     return 1;  // the configuration could not be loaded; ConfigMgr has said why
   } else if (options.autoplay) {
     cg::app::Autoplay::install(boot.engine().scene());
   }
   if (!options.screenshot.empty()) boot.renderer().requestScreenshot(options.screenshot, *options.frames);
 
-  std::unique_ptr<cg::LevelRunner> levelRunner;
+  std::unique_ptr<cg::app::LevelRunner> levelRunner;
   if (options.levels && !options.demo) {
-    cg::LevelRunSettings levelSettings{*options.levels, options.debugKillMobsAfter};
+    cg::app::LevelRunSettings levelSettings{*options.levels, options.debugKillMobsAfter};
     levelSettings.bStartsRun = !options.autoplay;  // the stand-in player presses start itself
-    levelRunner = std::make_unique<cg::LevelRunner>(boot.engine(), levelSettings);
+    levelRunner = std::make_unique<cg::app::LevelRunner>(boot.engine(), levelSettings);
   }
   LevelRunContext levelRun{&boot.input(), levelRunner.get()};
   const cg::app::RunResult result = levelRunner

@@ -2,18 +2,16 @@
 // The buff controller every actor carries. Buffs themselves are not in the game yet:
 // an offered buff is logged and not applied, so skills that grant buffs still cast.
 
-#include "platform/scene/Component.h"
+#include "actors/IBuffEffectCtrl.h"
 
 namespace cg {
 
-class ValueContainer;
-
-class BuffEffectCtrl : public platform::Component {
+class BuffEffectCtrl : public IBuffEffectCtrl {
  public:
   /// Offers buff `buffId` caused by `fromGameObj` (the caster's object). Not applied yet.
-  void addBuff(int buffId, platform::SceneObject* fromGameObj, const ValueContainer* values);
+  void addBuff(int buffId, platform::SceneObject* fromGameObj, const ValueContainer* values) override;
   /// Ends every running buff (none yet).
-  void stopAllBuff() {}
+  void stopAllBuff() override {}
   /// Buffs offered so far (tools and tests).
   int offeredCount() const { return m_offeredCount; }
 

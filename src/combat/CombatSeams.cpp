@@ -3,7 +3,7 @@
 #include "actors/HandlerMob.h"
 #include "actors/PlayerBev.h"
 #include "actors/PlayerMoveBev.h"
-#include "levels/HandlerCheckpoint.h"
+#include "core/base/BattleState.h"
 
 namespace cg {
 
@@ -20,14 +20,14 @@ bool CombatSeams::isBattleRunning() const {
 
 platform::SceneObject* CombatSeams::getBattleMap() const {
   if (battleMap) return battleMap();
-  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  return checkpoint ? checkpoint->getMapGameObj() : nullptr;
+  const BattleState* battle = BattleState::Instance();
+  return battle ? battle->getMapGameObj() : nullptr;
 }
 
 int CombatSeams::getEndIndex() const {
   if (endIndex) return endIndex();
-  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  return checkpoint ? checkpoint->EndIndex() : 0;
+  const BattleState* battle = BattleState::Instance();
+  return battle ? battle->EndIndex() : 0;
 }
 
 bool CombatSeams::getIsPlayer(const RoleBev& owner) const {

@@ -2,7 +2,7 @@
 // What skills ask of the parts of the game that own it: whether a battle runs, the battle
 // map that bullets and effects live under, the count of deaths the run has not undone
 // yet, the player's kill tally and movement direction. Each unset entry reads the game's
-// own handlers (HandlerMob, HandlerCheckpoint, PlayerBev, PlayerMoveBev); a tool or a
+// own handlers (HandlerMob, BattleState, PlayerBev, PlayerMoveBev); a tool or a
 // test may set one to run combat without the whole game scene.
 
 #include <glm/vec2.hpp>

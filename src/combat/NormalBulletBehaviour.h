@@ -5,7 +5,7 @@
 // overlaps a step late. On the first accepted contact it hits, shows a random explosion,
 // optionally damages everything in a blast circle, and goes back to the object pool.
 
-#include "combat/HitValues.h"
+#include "actors/HitValues.h"
 #include "fx/OnResReset.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"

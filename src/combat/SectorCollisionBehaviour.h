@@ -2,7 +2,7 @@
 // An invisible fan of rays (a sector of a circle) that a melee skill attaches to its own
 // scene object for the length of a swing. Everything the fan touches is hit once.
 
-#include "combat/HitValues.h"
+#include "actors/HitValues.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"
 

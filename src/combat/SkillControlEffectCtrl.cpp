@@ -1,5 +1,7 @@
 #include "combat/SkillControlEffectCtrl.h"
 
+#include "combat/SkillControlEffects.h"
+
 #include <algorithm>
 
 namespace cg {
@@ -9,6 +11,11 @@ bool SkillControlEffectCtrl::addSkillControlEffect(std::unique_ptr<BaseSkillCont
   if (!skillAction->onStart()) return false;
   m_listSkillControlAction.push_back(std::move(skillAction));
   return true;
+}
+
+bool SkillControlEffectCtrl::addRepel(platform::SceneObject* fromGameObj, const glm::vec3& repelDir, float repelSpeed) {
+  return addSkillControlEffect(
+      std::make_unique<SkillControlEffect_Repel>(fromGameObj, &gameObject(), repelDir, repelSpeed));
 }
 
 void SkillControlEffectCtrl::stopAllSkillControlEffect() {

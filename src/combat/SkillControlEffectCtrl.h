@@ -2,24 +2,25 @@
 // The control-effect controller every actor carries: accepts or refuses new effects,
 // updates the running ones each frame tick and ends them.
 
+#include "actors/ISkillControlEffectCtrl.h"
 #include "combat/BaseSkillControlEffect.h"
-#include "platform/scene/Component.h"
 
 #include <memory>
 #include <vector>
 
 namespace cg {
 
-class SkillControlEffectCtrl : public platform::Component {
+class SkillControlEffectCtrl : public ISkillControlEffectCtrl {
  public:
   /// Offers an effect: dropped unseen while immune, kept when its onStart accepts it.
   /// True when it was accepted.
   bool addSkillControlEffect(std::unique_ptr<BaseSkillControlEffect> skillAction);
   /// Stops (onStop, in order) and removes every effect.
-  void stopAllSkillControlEffect();
+  void stopAllSkillControlEffect() override;
   /// Immune for good; what runs is stopped.
-  void setImmunityControl();
-  bool isImmunityControl() const { return m_bImmunityControl; }
+  void setImmunityControl() override;
+  bool isImmunityControl() const override { return m_bImmunityControl; }
+  bool addRepel(platform::SceneObject* fromGameObj, const glm::vec3& repelDir, float repelSpeed) override;
   std::size_t effectCount() const { return m_listSkillControlAction.size(); }
 
  protected:

@@ -1,7 +1,7 @@
 #include "combat/SkillControlEffects.h"
 
+#include "actors/HitValues.h"
 #include "actors/RoleRender.h"
-#include "combat/HitValues.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"

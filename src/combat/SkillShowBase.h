@@ -5,8 +5,8 @@
 // harms or affects a target: doHitEffect → hitHurt (damage, kill tally, life steal) →
 // tryHitSpecialEffect (frozen, corrosion, chain thunder).
 
+#include "actors/HitValues.h"
 #include "actors/IActiveSkill.h"
-#include "combat/HitValues.h"
 #include "platform/scene/Component.h"
 
 #include <glm/vec2.hpp>

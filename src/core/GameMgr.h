@@ -5,7 +5,7 @@
 // the following frame), RUNING leaves the queue as it is.
 
 #include "core/Action.h"
-#include "core/SingleInstance.h"
+#include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // Routes the local player's commands (buttons, joystick, keyboard) to HandlerPlayer
 // with the local player's user id. No state.
 
-#include "core/HandlerBase.h"
-#include "core/SingleInstance.h"
+#include "core/base/HandlerBase.h"
+#include "core/base/SingleInstance.h"
 
 #include <glm/vec2.hpp>
 

@@ -8,7 +8,7 @@
 // A stored run that cannot be read or restored is logged and dropped, and its text is
 // kept under "battle_cache.unreadable" (see UnreadableBackup.h).
 
-#include "core/SingleInstance.h"
+#include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/HookList.h"

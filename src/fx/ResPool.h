@@ -10,7 +10,7 @@
 // so a release, a hand-out and the removal of a destroyed object are O(1) and allocate
 // nothing, while the lists keep their order (hand-out order; oldest idle first).
 
-#include "core/SingleInstance.h"
+#include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"
 
 #include <cstddef>

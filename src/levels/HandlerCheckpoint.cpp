@@ -4,12 +4,12 @@
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
+#include "actors/MapRoomBaseCtrl.h"
 #include "actors/PlayerBev.h"
 #include "config/CryStalLevelConfig.h"
 #include "config/LocalisedKeys.h"
 #include "config/MultiLanguage.h"
 #include "fx/ResPool.h"
-#include "levels/MapRoomBaseCtrl.h"
 #include "levels/PortalBev.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -72,6 +72,7 @@ void HandlerCheckpoint::setGoldPurse(GoldPurse purse) { goldPurse() = std::move(
 
 void HandlerCheckpoint::onCreate() {
   publishInstance();
+  publishBattleState();
   m_listPortalBev.clear();
   platform::Scene* scene = gameObject().scene();
   SceneObject* root = scene->createObject(std::string(c_mapRootName));

@@ -4,8 +4,9 @@
 // that are dead and not yet revived. Owns the battle map, the parent of everything a
 // run spawns.
 
-#include "core/HandlerBase.h"
-#include "core/SingleInstance.h"
+#include "core/base/BattleState.h"
+#include "core/base/HandlerBase.h"
+#include "core/base/SingleInstance.h"
 #include "platform/scene/Ref.h"
 
 #include <functional>
@@ -17,15 +18,13 @@ namespace cg {
 
 class PortalBev;
 
-class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheckpoint> {
+class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheckpoint>, public BattleState {
  public:
   static constexpr std::string_view m_strMap = "MapRooms/TempBattleMap1";
   static constexpr std::string_view m_strCrystal = "MapRooms/Crystal";
   static constexpr std::string_view m_strPortal = "MapRooms/Portal";
   static constexpr std::string_view m_strRedPortal = "MapRooms/PortalRed";
   static constexpr std::string_view c_mapRootName = "MapaRoot";
-  /// The last level of a run.
-  static constexpr int c_lastLevel = 30;
   /// Display time of the upgrade tips, seconds.
   static constexpr float c_tipSeconds = 1.5f;
 
@@ -39,14 +38,13 @@ class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheck
   };
   static void setGoldPurse(GoldPurse purse);
 
-  /// The last level started (0 before the first level of a run).
-  int CurrLevel() const { return m_currLevel; }
-  int CrystalLevel() const { return m_crystalLevel; }
-  int EndIndex() const { return m_endIndex; }
+  using SingleInstance<HandlerCheckpoint>::Instance;
 
-  /// The battle map, parent of everything a run spawns; nullptr (logged at start-up)
-  /// when its template could not be made.
-  platform::SceneObject* getMapGameObj() const { return m_mapGameObj.get(); }
+  int CurrLevel() const override { return m_currLevel; }
+  int CrystalLevel() const override { return m_crystalLevel; }
+  int EndIndex() const override { return m_endIndex; }
+  /// Logged at start-up when the map's template could not be made.
+  platform::SceneObject* getMapGameObj() const override { return m_mapGameObj.get(); }
   /// The map's root object "MapaRoot".
   platform::SceneObject* getMapRoot() const { return m_gameObjMapRoot.get(); }
 
@@ -58,8 +56,7 @@ class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheck
   /// The configuration ids of the portals of level `a` (1 to 30) in opening order,
   /// drawn from the engine's random generator as level generation draws them.
   static std::vector<int> portalIds(int a);
-  /// Some portal of the current level still exists.
-  bool hasOpenPortal() const;
+  bool hasOpenPortal() const override;
   /// The portals of the level being generated or played (destroyed ones read as none).
   const std::vector<platform::Ref<PortalBev>>& portals() const { return m_listPortalBev; }
 
@@ -69,9 +66,8 @@ class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheck
   /// happens, with too little gold the local player is told so.
   void doUpgradeCrystal(unsigned userId);
 
-  void addEndIndex() { ++m_endIndex; }
-  /// One dead defender came back; when none is left dead the battle screen returns.
-  void delEndIndex();
+  void addEndIndex() override { ++m_endIndex; }
+  void delEndIndex() override;
 
   void resetBattleData() override;
   void saveBattleCache(MsgPB::AllHandlerCache& battleCache) override;
@@ -79,7 +75,10 @@ class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheck
 
  protected:
   void onCreate() override;
-  void onDestroy() override { withdrawInstance(); }
+  void onDestroy() override {
+    withdrawInstance();
+    withdrawBattleState();
+  }
 
  private:
   void createCrystal();

@@ -1,6 +1,5 @@
 #pragma once
-// Registers the level components (the battle map, portals, the portal hint and the
-// crystal) with their template fields.
+// Registers the level components (the portals and the portal hint).
 
 namespace cg::platform {
 class ComponentRegistry;

@@ -4,7 +4,7 @@
 // manager's object; a returned bar is deactivated and handed out again for its own kind
 // only. The pool never trims.
 
-#include "core/SingleInstance.h"
+#include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"
 
 #include <array>

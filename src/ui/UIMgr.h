@@ -6,7 +6,7 @@
 // screen when the language changes.
 
 #include "config/RecordTable.h"
-#include "core/SingleInstance.h"
+#include "core/base/SingleInstance.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -4,7 +4,7 @@
 // new tip replaces the one showing at once: the old fade is dropped without completing,
 // so it can never hide the new tip.
 
-#include "core/SingleInstance.h"
+#include "core/base/SingleInstance.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"
 #include "ui/UIBevBase.h"

@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 #include "actors/HandlerMob.h"
+#include "actors/HitValues.h"
 #include "actors/MobBev.h"
-#include "combat/HitValues.h"
 #include "levels/HandlerCheckpoint.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/HpHudMgr.h"

@@ -26,7 +26,7 @@ TestSkill::CastRes TestSkill::castSkill() {
 }
 
 void MobFixture::SetUp() {
-  EngineFixture::SetUp();
+  GameEngineFixture::SetUp();
   platform::Resources::shared().addRoot(CG_TEST_SOURCE_DIR "/tests/actors/assets");
   ASSERT_TRUE(scene().createObject("ConfigMgr")->addComponent<ConfigMgr>()->loaded());
   m_handler = scene().createObject("HandlerMob")->addComponent<HandlerMob>();
@@ -41,7 +41,7 @@ void MobFixture::SetUp() {
 
 void MobFixture::TearDown() {
   setAddSkillBev(nullptr);
-  EngineFixture::TearDown();
+  GameEngineFixture::TearDown();
 }
 
 const MobType& MobFixture::mobType(int mobId) {

@@ -4,7 +4,7 @@
 // spawn with their behaviour tree switched off unless a test asks for it, so that the
 // test gives the orders.
 
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
 #include "actors/IActiveSkill.h"
 #include "platform/scene/Component.h"
 
@@ -43,7 +43,7 @@ class TestSkill : public platform::Component, public IActiveSkill {
   int m_stops = 0;
 };
 
-class MobFixture : public EngineFixture {
+class MobFixture : public GameEngineFixture {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -1,8 +1,8 @@
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
+#include "actors/HitValues.h"
 #include "actors/IOnHit.h"
 #include "actors/IRoleInfo.h"
 #include "actors/RoleBev.h"
-#include "combat/HitValues.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/TemplateLibrary.h"
@@ -47,10 +47,10 @@ class TestRole : public RoleBev {
   std::vector<glm::vec2> m_dirs;
 };
 
-class RoleBevTest : public EngineFixture {
+class RoleBevTest : public GameEngineFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameEngineFixture::SetUp();
     registerActorsRoleComponents(platform::ComponentRegistry::shared());
     platform::Resources::shared().addRoot(CG_TEST_SOURCE_DIR "/tests/actors/assets");
   }

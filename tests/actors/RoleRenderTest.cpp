@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
 #include "actors/RoleBev.h"
 #include "actors/RoleRender.h"
 #include "platform/log/Log.h"
@@ -17,10 +17,10 @@ using Pos = RoleRender::PosTypeEnum;
 using platform::SceneObject;
 using platform::TemplateLibrary;
 
-class RoleRenderTest : public EngineFixture {
+class RoleRenderTest : public GameEngineFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameEngineFixture::SetUp();
     registerActorsRoleComponents(platform::ComponentRegistry::shared());
     platform::Resources::shared().addRoot(CG_TEST_SOURCE_DIR "/tests/actors/assets");
   }

@@ -18,7 +18,7 @@
 namespace cg::test {
 
 void CombatFixture::SetUp() {
-  EngineFixture::SetUp();
+  GameEngineFixture::SetUp();
   engine().clock().setFixedDeltaTime(kFrame);
   scene().createObject("ConfigMgr")->addComponent<ConfigMgr>();
   ASSERT_NE(SkillConfig::Instance().findSkillType(101), nullptr) << "shipped configuration did not load";
@@ -30,7 +30,7 @@ void CombatFixture::SetUp() {
 
 void CombatFixture::TearDown() {
   CombatSeams::shared() = CombatSeams{};
-  EngineFixture::TearDown();
+  GameEngineFixture::TearDown();
 }
 
 TestRole* CombatFixture::makeActor(const std::string& name, glm::vec2 pos, std::string_view layer, int hpValue,

@@ -4,7 +4,7 @@
 // so timers count down exactly; the physics step is set to the same length, so every
 // frame runs one physics tick.
 
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
 #include "actors/RoleBev.h"
 #include "combat/CombatSeams.h"
 #include "config/BulletConfig.h"
@@ -38,7 +38,7 @@ class TestRole : public RoleBev {
   platform::Ref<platform::SceneObject> m_target;
 };
 
-class CombatFixture : public EngineFixture {
+class CombatFixture : public GameEngineFixture {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
 #include "core/Action.h"
 #include "core/GameMgr.h"
 
@@ -30,10 +30,10 @@ struct ScriptedAction : Action {
 
 using State = Action::ActionState;
 
-class ActionQueue : public EngineFixture {
+class ActionQueue : public GameEngineFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameEngineFixture::SetUp();
     m_mgr = scene().createObject("GameMgr")->addComponent<GameMgr>();
   }
   void add(ScriptedAction::Log& log, std::vector<State> states) {

@@ -5,10 +5,10 @@
 #include "EngineFixture.h"
 #include "GameFixture.h"
 #include "app/GameBoot.h"
+#include "app/GameScene.h"
 #include "config/MultiLanguage.h"
-#include "core/GameScene.h"
-#include "core/HandlerItem.h"
 #include "persist/CacheData.h"
+#include "persist/HandlerItem.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -30,8 +30,7 @@ app::BootSettings settingsFor(const std::filesystem::path& dataDir) {
 /// Runs in the child: plays one frame of progress, then dies without any shutdown.
 [[noreturn]] void childWritesProgressAndIsKilled(const std::filesystem::path& dataDir) {
   app::GameBoot boot(settingsFor(dataDir));
-  registerGameComponents();
-  if (!buildGameScene(boot.engine())) _exit(2);
+  if (!app::buildGameScene(boot.engine())) _exit(2);
   boot.engine().runFrame(1.0f / 60.0f);
   CacheData::Instance()->setInt32("gun_2_level", 3);
   CacheData::Instance()->setBool("gun_unlock2", true);
@@ -53,8 +52,7 @@ TEST(Restart, ProgressSavedInAFrameSurvivesAKillRightAfterIt) {
   ASSERT_EQ(WTERMSIG(status), SIGKILL);
 
   app::GameBoot boot(settingsFor(dataDir.path()));
-  registerGameComponents();
-  ASSERT_TRUE(buildGameScene(boot.engine()));
+  ASSERT_TRUE(app::buildGameScene(boot.engine()));
   EXPECT_EQ(CacheData::Instance()->getInt32("gun_2_level", 1), 3);
   EXPECT_TRUE(CacheData::Instance()->getBool("gun_unlock2", false));
   EXPECT_EQ(HandlerItem::Instance()->getItemCount(11), 250);

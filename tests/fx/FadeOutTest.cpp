@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
 #include "fx/FadeOut.h"
 #include "fx/Rotate.h"
 #include "platform/render/SpriteRenderer.h"
@@ -14,7 +14,7 @@ namespace {
 
 using platform::SceneObject;
 
-class FadeOutTest : public EngineFixture {
+class FadeOutTest : public GameEngineFixture {
  protected:
   /// A fragment whose template position is (1, 2) under a root at (10, 0).
   FadeOut* makeFragment() {

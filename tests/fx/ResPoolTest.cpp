@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
 #include "fx/OnResReset.h"
 #include "fx/RegisterFx.h"
 #include "fx/ResMarkInfo.h"
@@ -25,10 +25,10 @@ struct ResetProbe : platform::Component, OnResReset {
   int m_resets = 0;
 };
 
-class ResPoolTest : public EngineFixture {
+class ResPoolTest : public GameEngineFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameEngineFixture::SetUp();
     platform::Resources::shared().addRoot(CG_TEST_SOURCE_DIR "/tests/fx/assets");
     auto& registry = platform::ComponentRegistry::shared();
     registerFxComponents(registry);

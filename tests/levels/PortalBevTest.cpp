@@ -1,7 +1,7 @@
 #include "LevelFixture.h"
 #include "actors/HandlerMob.h"
+#include "actors/HitValues.h"
 #include "actors/MobBev.h"
-#include "combat/HitValues.h"
 #include "config/MobConfig.h"
 #include "config/PortalSpawnMobConfig.h"
 #include "core/HandlerMgr.h"

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
 #include "PBPlayerCache.pb.h"
 #include "persist/Base64.h"
 #include "persist/CacheData.h"
@@ -20,7 +20,7 @@ namespace {
 using platform::PrefsStore;
 using platform::log::Level;
 
-class CacheDataTest : public EngineFixture {
+class CacheDataTest : public GameEngineFixture {
  protected:
   PrefsStore& prefs() { return PrefsStore::shared(); }
   std::unique_ptr<CacheData> load() { return std::make_unique<CacheData>(); }

@@ -24,11 +24,13 @@ TempDir::~TempDir() {
 
 void EngineFixture::SetUp() {
   platform::log::clearCaptured();
-  app::BootSettings settings;
+  platform::BootSettings settings;
   settings.dataDir = m_dataDir.path();
+  settings.assetsDir = CG_TEST_ASSETS_DIR;
+  settings.generatedAssetsDir = CG_TEST_GENERATED_ASSETS_DIR;
   settings.seed = 1;
   settings.quietConsole = true;
-  m_boot = std::make_unique<app::GameBoot>(settings);
+  m_boot = std::make_unique<platform::EngineBoot>(settings, [this] { registerComponents(); });
 }
 
 void EngineFixture::TearDown() { m_boot.reset(); }
@@ -45,7 +47,7 @@ void EngineFixture::stepSeconds(double seconds, float delta) {
 void EngineFixture::reboot() {
   const auto settings = m_boot->settings();
   m_boot.reset();
-  m_boot = std::make_unique<app::GameBoot>(settings);
+  m_boot = std::make_unique<platform::EngineBoot>(settings, [this] { registerComponents(); });
 }
 
 }  // namespace cg::test

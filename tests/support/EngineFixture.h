@@ -1,8 +1,9 @@
 #pragma once
 // Boots the real engine headless with the real assets and a temporary data folder, and
-// steps frames with a fixed delta. Tests use it instead of mocks of the engine.
+// steps frames with a fixed delta. Tests use it instead of mocks of the engine. It
+// registers the engine's component types only; game tests use GameEngineFixture.
 
-#include "app/GameBoot.h"
+#include "platform/boot/EngineBoot.h"
 #include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,13 @@ class EngineFixture : public ::testing::Test {
   /// Restarts the engine on the same data folder (a new process would see the same).
   void reboot();
 
+  /// Registers the component types the test uses beyond the engine's own (none here);
+  /// runs during every boot.
+  virtual void registerComponents() {}
+
  private:
   TempDir m_dataDir;
-  std::unique_ptr<app::GameBoot> m_boot;
+  std::unique_ptr<platform::EngineBoot> m_boot;
 };
 
 }  // namespace cg::test

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "GameEngineFixture.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/HpHud.h"
 #include "ui/HpHudMgr.h"
@@ -11,10 +11,10 @@ namespace {
 using Kind = HpHudMgr::HudType;
 using platform::SceneObject;
 
-class HpHudTest : public EngineFixture {
+class HpHudTest : public GameEngineFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameEngineFixture::SetUp();
     m_mgr = createHpHudMgr(scene());
     ASSERT_NE(m_mgr, nullptr);
   }

@@ -14,7 +14,7 @@ struct SDL_Window;
 namespace cg::platform {
 
 struct WindowSettings {
-  std::string title = "Crystal Guard";
+  std::string title;
   glm::ivec2 size{1280, 720};
   bool fullscreen = false;
   bool vsync = true;

@@ -1,0 +1,34 @@
+#include "app/GameScene.h"
+
+#include "actors/CameraFollow.h"
+#include "config/ConfigMgr.h"
+#include "core/GameMgr.h"
+#include "core/HandlerMgr.h"
+#include "fx/ResPool.h"
+#include "platform/scene/Engine.h"
+#include "ui/UIRoot.h"
+#include "ui/battle/PCInput.h"
+
+namespace cg::app {
+
+bool buildGameScene(platform::Engine& engine) {
+  platform::Scene& scene = engine.scene();
+  platform::SceneObject* configObject = scene.createObject("ConfigMgr");
+  const ConfigMgr* config = configObject->addComponent<ConfigMgr>();
+  if (!config->loaded()) {
+    configObject->destroy();
+    return false;
+  }
+  // The pool exists before any handler spawns bullets, effects or drops through it.
+  scene.createObject("ResPool")->addComponent<ResPool>();
+  // The world is seen through the rig that follows the local player once there is one.
+  CameraFollow::createRig(scene);
+  scene.createObject("HandlerMgr")->addComponent<HandlerMgr>();
+  createUIRoot(scene);
+  // The keyboard drives the local player whenever there is one, beside the touch controls.
+  PCInput::ensure(scene);
+  scene.createObject("GameMgr")->addComponent<GameMgr>();
+  return true;
+}
+
+}  // namespace cg::app

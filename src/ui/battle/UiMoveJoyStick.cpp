@@ -1,0 +1,52 @@
+#include "ui/battle/UiMoveJoyStick.h"
+
+#include "actors/HandlerPlayer.h"
+#include "actors/PlayerBev.h"
+#include "core/HandlerCommand.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "ui/battle/LocalAim.h"
+
+#include <glm/geometric.hpp>
+
+namespace cg {
+
+void UiMoveJoyStick::onStart() {
+  Joystick::onStart();
+  if (platform::PhysicsWorld* physics = platform::PhysicsWorld::current()) {
+    m_palyerBallCollisionLayer = physics->collisionMask("BallCollider");
+  }
+}
+
+void UiMoveJoyStick::onPointerDown(const platform::PointerEvent& event) {
+  m_bTouch = true;
+  Joystick::onPointerDown(event);
+}
+
+void UiMoveJoyStick::onPointerUp(const platform::PointerEvent& event) {
+  m_bTouch = false;
+  Joystick::onPointerUp(event);
+}
+
+void UiMoveJoyStick::onFrameTick(float) {
+  const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
+  if (!aim) return;
+  HandlerPlayer* players = aim->players;
+  HandlerCommand* command = aim->command;
+  const glm::vec2 p = aim->position;
+  const int target = aim->targetMobId;
+
+  if (m_bTouch) {
+    const glm::vec2 dir = Direction();
+    players->startMove(players->selfUserId(), dir);
+    if (target == 0) {
+      const float len = glm::length(dir);
+      command->makePlayerRefreshTargetPosByPos(len > 0.0f ? p + dir / len * 2.0f : p);
+    }
+    m_bLastMove = true;
+  } else if (m_bLastMove) {
+    m_bLastMove = false;
+    players->endMove(players->selfUserId());
+  }
+}
+
+}  // namespace cg

@@ -1,0 +1,170 @@
+#include "LevelFixture.h"
+#include "actors/CrystalBev.h"
+#include "actors/HandlerPlayer.h"
+#include "actors/HitValues.h"
+#include "actors/PlayerBev.h"
+#include "app/LevelRunner.h"
+#include "levels/HandlerCheckpoint.h"
+#include "levels/PortalBev.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+
+namespace cg::test {
+namespace {
+
+using app::LevelRunner;
+using app::LevelRunSettings;
+
+class LevelRun : public LevelFixture {
+ protected:
+  /// Steps until the runner is done, at most `maxSeconds` of frames.
+  void runUntilFinished(const LevelRunner& runner, double maxSeconds) {
+    const int maxFrames = static_cast<int>(maxSeconds * 60.0);
+    for (int i = 0; i < maxFrames && !runner.finished(); ++i) step();
+  }
+};
+
+TEST_F(LevelRun, PlaysTheLevelsInTurnAndReportsPortalsAndMobs) {
+  std::map<int, int> released;  // level -> mobs released by portals
+  PortalBev::setReleaseListener([&released](PortalBev&, int, platform::SceneObject* mob) {
+    if (mob) ++released[HandlerCheckpoint::Instance()->CurrLevel()];
+  });
+  LevelRunner runner(engine(), LevelRunSettings{2, 0.5f});
+  runUntilFinished(runner, 400.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  ASSERT_EQ(runner.entries().size(), 2u);
+  EXPECT_EQ(HandlerCheckpoint::Instance()->CurrLevel(), 2);
+
+  for (int i = 0; i < 2; ++i) {
+    const LevelRunner::LevelEntry& entry = runner.entries()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(entry.level, i + 1);
+    EXPECT_TRUE(entry.completed);
+    int spawned = 0;
+    for (const auto& [id, count] : entry.mobsSpawned) spawned += count;
+    // These levels hold neither chains nor splitters: every mob came out of a portal.
+    EXPECT_EQ(spawned, released[entry.level]) << "level " << entry.level;
+    EXPECT_EQ(entry.mobsKilled, spawned);
+    EXPECT_EQ(entry.playerKills, 0) << "no player took part";
+    EXPECT_GT(entry.seconds, 20.0);
+  }
+  EXPECT_EQ(runner.entries()[0].portalIds, (std::vector<int>{1, 1}));
+  EXPECT_EQ(runner.entries()[0].mobsSpawned.count(101), 1u);
+  EXPECT_GE(runner.entries()[1].portalIds.size(), 3u);
+
+  const auto file = dataDir() / "levels.json";
+  ASSERT_TRUE(runner.writeReport(file.string()));
+  std::ifstream in(file);
+  const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report["exitReason"], "levels");
+  EXPECT_EQ(report["levelsCompleted"], 2);
+  ASSERT_EQ(report["levels"].size(), 2u);
+  EXPECT_EQ(report["levels"][0]["portals"]["count"], 2);
+  EXPECT_EQ(report["levels"][0]["portals"]["ids"], nlohmann::json::array({1, 1}));
+  EXPECT_EQ(report["levels"][0]["mobsSpawned"]["101"], runner.entries()[0].mobsSpawned.at(101));
+}
+
+TEST_F(LevelRun, TakesOverARunSomeoneElseStarted) {
+  LevelRunSettings settings;
+  settings.levels = 1;
+  settings.killMobsAfter = 0.5f;
+  settings.bStartsRun = false;
+  LevelRunner runner(engine(), settings);
+  step(30);
+  EXPECT_FALSE(runner.finished()) << "it waits for the start";
+  EXPECT_TRUE(runner.entries().empty());
+  ASSERT_TRUE(checkpoint().generateNextLevel());  // as the start button does
+  checkpoint().startNextLevel();
+  const std::size_t portals = checkpoint().portals().size();
+  runUntilFinished(runner, 200.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  ASSERT_EQ(runner.entries().size(), 1u);
+  EXPECT_EQ(runner.entries()[0].level, 1);
+  EXPECT_EQ(runner.entries()[0].portalIds.size(), portals);
+  EXPECT_TRUE(runner.entries()[0].completed);
+}
+
+TEST_F(LevelRun, ALevelThatNeverEndsStopsTheRunAsFailed) {
+  LevelRunSettings settings;
+  settings.levels = 3;
+  settings.levelTimeLimit = 8.0;  // nobody kills the mobs
+  LevelRunner runner(engine(), settings);
+  runUntilFinished(runner, 20.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_NE(runner.failure().find("level 1 did not end"), std::string::npos) << runner.failure();
+  ASSERT_EQ(runner.entries().size(), 1u);
+  EXPECT_FALSE(runner.entries()[0].completed);
+}
+
+TEST_F(LevelRun, APlayerWhoStaysDeadEndsTheRunAsLost) {
+  LevelRunSettings settings;
+  settings.levels = 2;
+  settings.bStartsRun = false;
+  LevelRunner runner(engine(), settings);
+  ASSERT_TRUE(checkpoint().generateNextLevel());
+  checkpoint().startNextLevel();
+  platform::SceneObject* obj = HandlerPlayer::Instance()->createPlayer(1, 1, 1, 1, 1);
+  ASSERT_NE(obj, nullptr);
+  step(30);
+  // A player who dies and is revived within the wait does not stop the run.
+  PlayerBev* player = obj->getComponent<PlayerBev>();
+  player->doDamage(HitValues(1 << 30));
+  step(5 * 60);
+  player->revival();
+  step(3 * 60);
+  ASSERT_TRUE(player->isAlive());
+  step(8 * 60);
+  EXPECT_FALSE(runner.finished()) << runner.failure() << runner.lost();
+
+  player->doDamage(HitValues(1 << 30));
+  runUntilFinished(runner, 12.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  EXPECT_NE(runner.lost().find("the player fell in level 1"), std::string::npos) << runner.lost();
+}
+
+TEST_F(LevelRun, AFallenCrystalEndsTheRunAsLostAndSaysSoInTheReport) {
+  LevelRunSettings settings;
+  settings.levels = 2;
+  LevelRunner runner(engine(), settings);
+  step(30);
+  ASSERT_FALSE(runner.finished());
+  CrystalBev* crystal = CrystalBev::Instance();
+  ASSERT_NE(crystal, nullptr);
+  crystal->doDamage(HitValues(1 << 30));
+  ASSERT_FALSE(crystal->isAlive());
+  runUntilFinished(runner, 12.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  EXPECT_NE(runner.lost().find("the crystal fell in level 1"), std::string::npos) << runner.lost();
+  const auto file = dataDir() / "lost.json";
+  ASSERT_TRUE(runner.writeReport(file.string()));
+  std::ifstream in(file);
+  const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report["exitReason"], "lost");
+  EXPECT_EQ(report["lost"], runner.lost());
+  EXPECT_EQ(report["levelsCompleted"], 0);
+}
+
+TEST_F(LevelRun, WhenTheRunnerKillsTheMobsAFallenCrystalDoesNotEndTheRun) {
+  LevelRunSettings settings;
+  settings.levels = 1;
+  settings.killMobsAfter = 0.5f;
+  LevelRunner runner(engine(), settings);
+  step(30);
+  CrystalBev::Instance()->doDamage(HitValues(1 << 30));
+  runUntilFinished(runner, 200.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.lost().empty()) << runner.lost();
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  ASSERT_EQ(runner.entries().size(), 1u);
+  EXPECT_TRUE(runner.entries()[0].completed) << "the waves are played out";
+}
+
+}  // namespace
+}  // namespace cg::test
