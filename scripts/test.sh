@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs every check: the test suite under AddressSanitizer and
+# Builds everything and runs every check: the layering of the libraries, the test suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, headless game runs, a windowed smoke run under Xvfb, and
 # each fuzz target for a few seconds. Usage: scripts/test.sh  (FUZZ_SECONDS=N to fuzz longer)
 set -euo pipefail
@@ -10,6 +10,9 @@ BUILD=${BUILD_DIR:-$ROOT/build-ci}
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
 
 bash scripts/install-deps.sh
+
+echo "== layering (no library uses one above it)"
+python3 scripts/check-layers.py
 
 echo "== build (sanitizers on, warnings as errors)"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCG_SANITIZE=ON -DCG_WARNINGS_AS_ERRORS=ON >/dev/null

@@ -55,27 +55,32 @@ class MobMoveBev : public platform::Component, public platform::ContactListener 
   /// Scans directions fanning out from the target's and looks for a point from which the
   /// target can be seen; true when one was kept as the relay point.
   bool testHasMovetoTargetRelayPos();
+  /// The relay point the last scan kept (or probed last, when it found none).
+  glm::vec2 moveToTargetRelayPos() const { return m_moveToTargetRelayPos; }
   glm::vec2 getMoveToTargetDir() const;
   glm::vec2 getMoveToTargetRelayPosDir() const;
 
   /// Picks a new stroll direction and speed now.
   void refreshStrollDir();
 
+  /// The range the current go-to order stops within.
+  float needMoveToTargetRange() const { return m_needMoveToTargetRange; }
+  /// The current go-to order nudges the mob along when it falls behind.
+  bool isForceFollow() const { return m_bForceFollow; }
+  /// The layer whose collision mask the order's line-of-sight probes use (c_layerMoveToPlayer or c_layerMoveToTarget).
+  int moveCheckLayer() const { return m_layerMoveCheck; }
+  /// The stroll's direction, loop time (seconds) and start (game time) of the last choice.
+  glm::vec2 strollDir() const { return m_strollDir; }
+  float strollLoopTime() const { return m_strollLoopTime; }
+  double strollStartTime() const { return m_strollStartTime; }
+
   /// Template field: angle step of the relay scan in degrees.
   int m_scanIntervalAngle = 4;
-  int m_layerMoveCheck = c_layerMoveToPlayer;
-  float m_needMoveToTargetRange = 0.0f;
-  bool m_bForceFollow = false;
-  glm::vec2 m_moveToTargetRelayPos{0.0f};
-  glm::vec2 m_strollDir{1.0f, 0.0f};
-  double m_strollStartTime = 0.0;
-  float m_strollLoopTime = 0.0f;
-
-  void onCollisionEnter(const platform::Contact& contact) override;
 
  protected:
   void onStart() override;
   void onFrameTick(float deltaTime) override;
+  void onCollisionEnter(const platform::Contact& contact) override;
 
  private:
   /// Finds the mob's own components on first use (orders may come before the first tick).
@@ -87,6 +92,13 @@ class MobMoveBev : public platform::Component, public platform::ContactListener 
   bool castReachesTarget(const glm::vec2& origin, const glm::vec2& dir, float distance, bool circle,
                          glm::vec2* hitCentroid);
 
+  int m_layerMoveCheck = c_layerMoveToPlayer;
+  float m_needMoveToTargetRange = 0.0f;
+  bool m_bForceFollow = false;
+  glm::vec2 m_moveToTargetRelayPos{0.0f};
+  glm::vec2 m_strollDir{1.0f, 0.0f};
+  double m_strollStartTime = 0.0;
+  float m_strollLoopTime = 0.0f;
   MoveToState m_currMoveToState = MoveToState::NONE;
   MoveToState m_lastMoveToState = MoveToState::NONE;
   platform::Ref<platform::SceneObject> m_targetGameObj;

@@ -113,8 +113,6 @@ class RoleBev : public platform::Component, public IRoleInfo, public IOnHit {
  protected:
   /// init, then hides the fragment root and the frozen overlay. Subclasses call it first.
   void onCreate() override;
-  /// Empty; present so that subclasses may call it.
-  void onFrameTick(float) override {}
   /// Returns a health bar still held.
   void onDestroy() override;
 

@@ -2,11 +2,12 @@
 
 #include "actors/RoleRender.h"
 #include "config/SkillConfig.h"
+#include "config/ValueContainer.h"
 
 namespace cg {
 
 void CommonSkill_AddBuffToSelf::loadSkillData() {
-  if (m_skillType) m_aniName = m_skillType->getStr("ani_name", false);
+  if (m_skillType) m_aniName = m_skillType->getStr(ValueContainer::SkillKey_AniName, false);
 }
 
 SkillShowBase::CastRes CommonSkill_AddBuffToSelf::castSkill() {

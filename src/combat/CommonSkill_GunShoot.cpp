@@ -7,6 +7,7 @@
 #include "combat/SkillControlEffectCtrl.h"
 #include "combat/SkillControlEffects.h"
 #include "config/SkillConfig.h"
+#include "config/ValueContainer.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Transform.h"
 
@@ -23,12 +24,12 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 void CommonSkill_GunShoot::loadSkillData() {
   if (!m_skillType) return;
-  m_bulletID = m_skillType->getInt("bullet_id", true);
-  m_bulletNum = m_skillType->getInt("bullet_num", false);
-  m_bulletIntervalAngle = m_skillType->getInt("bullet_included_angle", false);
-  m_angleDeviation = m_skillType->getInt("bullet_angle_deviation", false);
-  m_recoilForce = m_skillType->getInt("recoilForce", false);
-  const std::string& audio = m_skillType->getStr("shoot_audio", false);
+  m_bulletID = m_skillType->getInt(ValueContainer::SkillKey_BulletID, true);
+  m_bulletNum = m_skillType->getInt(ValueContainer::SkillKey_BulletNum, false);
+  m_bulletIntervalAngle = m_skillType->getInt(ValueContainer::SkillKey_BulletIncludedAngle, false);
+  m_angleDeviation = m_skillType->getInt(ValueContainer::SkillKey_BulletAngleDeviation, false);
+  m_recoilForce = m_skillType->getInt(ValueContainer::SkillKey_RecoilForce, false);
+  const std::string& audio = m_skillType->getStr(ValueContainer::SkillKey_ShootAudio, false);
   if (!audio.empty()) m_shootAudio = loadSkillClip(audio);
 }
 

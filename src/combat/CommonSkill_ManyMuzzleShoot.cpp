@@ -5,6 +5,7 @@
 #include "combat/CombatVisuals.h"
 #include "combat/SkillAudio.h"
 #include "config/SkillConfig.h"
+#include "config/ValueContainer.h"
 
 namespace cg {
 
@@ -15,8 +16,8 @@ using Attr = RoleBev::AttrType;
 
 void CommonSkill_ManyMuzzleShoot::loadSkillData() {
   if (!m_skillType) return;
-  m_bulletID = m_skillType->getInt("bullet_id", true);
-  const std::string& audio = m_skillType->getStr("shoot_audio", false);
+  m_bulletID = m_skillType->getInt(ValueContainer::SkillKey_BulletID, true);
+  const std::string& audio = m_skillType->getStr(ValueContainer::SkillKey_ShootAudio, false);
   if (!audio.empty()) m_shootAudio = loadSkillClip(audio);
 }
 

@@ -2,6 +2,7 @@
 
 #include "combat/CombatVisuals.h"
 #include "config/SkillConfig.h"
+#include "config/ValueContainer.h"
 #include "fx/ResPool.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/random/Random.h"
@@ -19,11 +20,11 @@ constexpr float kHitInterval = 0.2f;
 
 void PlayerSkill_Lightning::loadSkillData() {
   if (!m_skillType) return;
-  const int layer = m_skillType->getInt("collide_layer", true);
+  const int layer = m_skillType->getInt(ValueContainer::SkillKey_CollideLayer, true);
   const platform::PhysicsWorld* world = platform::PhysicsWorld::current();
   m_layerMask = world ? world->collisionMask(layer) : 0;
-  m_checkRange = static_cast<float>(m_skillType->getInt("collide_range", true)) * 0.01f;
-  m_arcRes = m_skillType->getStr("bullet_res", true);
+  m_checkRange = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_CollideRange, true)) * 0.01f;
+  m_arcRes = m_skillType->getStr(ValueContainer::SkillKey_BulletRes, true);
 }
 
 void PlayerSkill_Lightning::onStart() {

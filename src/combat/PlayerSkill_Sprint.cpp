@@ -5,13 +5,14 @@
 #include "combat/SkillControlEffectCtrl.h"
 #include "combat/SkillControlEffects.h"
 #include "config/SkillConfig.h"
+#include "config/ValueContainer.h"
 
 namespace cg {
 
 void PlayerSkill_Sprint::loadSkillData() {
   if (!m_skillType) return;
-  m_sprintLength = static_cast<float>(m_skillType->getInt("sprint_distance", true)) * 0.01f;
-  m_sprintSpeed = static_cast<float>(m_skillType->getInt("sprint_speed", true)) * 0.01f;
+  m_sprintLength = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_SprintDistance, true)) * 0.01f;
+  m_sprintSpeed = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_SprintSpeed, true)) * 0.01f;
 }
 
 SkillShowBase::CastRes PlayerSkill_Sprint::castSkill() {

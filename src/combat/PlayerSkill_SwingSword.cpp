@@ -6,6 +6,7 @@
 #include "combat/SectorCollisionBehaviour.h"
 #include "combat/SkillAudio.h"
 #include "config/SkillConfig.h"
+#include "config/ValueContainer.h"
 #include "platform/scene/Transform.h"
 
 #include <cmath>
@@ -25,9 +26,9 @@ void PlayerSkill_SwingSword::onCreate() {
 
 void PlayerSkill_SwingSword::loadSkillData() {
   if (!m_skillType) return;
-  m_angle = static_cast<float>(m_skillType->getInt("angle_range", true));
-  m_length = static_cast<float>(m_skillType->getInt("length", true)) * 0.01f;
-  m_fightAudio = loadSkillClip(m_skillType->getStr("audio", true));
+  m_angle = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_AngleRange, true));
+  m_length = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_Length, true)) * 0.01f;
+  m_fightAudio = loadSkillClip(m_skillType->getStr(ValueContainer::SkillKey_Audio, true));
 }
 
 glm::vec2 PlayerSkill_SwingSword::aimDir() const {

@@ -14,6 +14,7 @@
 #include "config/BulletConfig.h"
 #include "config/SkillConfig.h"
 #include "config/SkillEffectConfig.h"
+#include "config/ValueContainer.h"
 #include "fx/ResPool.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -172,27 +173,29 @@ void SkillShowBase::doHitEffect(platform::SceneObject* targetGameObj, std::share
         platform::log::error("skillEffectType.m_effectSumType == ConfigPB.SkillEffectSumTypeEnum.SkillEffectEnumNone");
         break;
       case ConfigPB::SKILL_EFFECT_ENUM_NORMAL_HURT:
-        hitHurt(effect, getAd() + effect->getInt("atk_value", true), dicHitValue, target.get());
+        hitHurt(effect, getAd() + effect->getInt(ValueContainer::SkillKey_AtkValue, true), dicHitValue, target.get());
         break;
       case ConfigPB::SKILL_EFFECT_ENUM_FIXED_HURT:
-        hitHurt(effect, effect->getInt("atk_value", true), dicHitValue, target.get());
+        hitHurt(effect, effect->getInt(ValueContainer::SkillKey_AtkValue, true), dicHitValue, target.get());
         break;
       case ConfigPB::SKILL_EFFECT_ENUM_ADD_BUFF:
         if (auto* buffs = target->getComponent<BuffEffectCtrl>()) {
-          buffs->addBuff(effect->getInt("buff_id", true), &gameObject(), nullptr);
+          buffs->addBuff(effect->getInt(ValueContainer::SkillKey_BuffID, true), &gameObject(), nullptr);
         }
         break;
       case ConfigPB::SKILL_EFFECT_ENUM_DEL_HURT:
         break;
       case ConfigPB::SKILL_EFFECT_ENUM_CONTROL_TARGET: {
-        if (effect->getStr("control_key", true) != "repel") break;
+        if (effect->getStr(ValueContainer::SkillKey_ControlEffectKey, true) !=
+            ValueContainer::SkillKey_ControlEffect_Repel)
+          break;
         auto* ctrl = target->getComponent<SkillControlEffectCtrl>();
         if (!ctrl) break;
         // A hit without a direction (a self-buff, a touch) pushes nowhere.
         const std::optional<glm::vec2> dir = HitValues(0, dicHitValue).atkDir();
         ctrl->addSkillControlEffect(std::make_unique<SkillControlEffect_Repel>(
             &gameObject(), target.get(), glm::vec3(dir.value_or(glm::vec2(0.0f)), 0.0f),
-            static_cast<float>(effect->getInt("repel_start_speed", false))));
+            static_cast<float>(effect->getInt(ValueContainer::SkillKey_ControlEffect_RepelStartSpeed, false))));
         break;
       }
       case ConfigPB::SKILL_EFFECT_ENUM_FROZEN:

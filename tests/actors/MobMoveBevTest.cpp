@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace cg::test {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(MobMoveBevTest, ChasesTheCrystalAndArrivesAtExactlyTheRange) {
   MobMoveBev& move = moveOf(obj);
   move.moveToPlayer(2.0f);
   EXPECT_EQ(move.getMoveToState(), State::TO_PLAYER);
-  EXPECT_EQ(move.m_layerMoveCheck, 10);
+  EXPECT_EQ(move.moveCheckLayer(), 10);
   EXPECT_EQ(move.TargetGameObj(), &m_crystal->gameObject());
   step();
   const glm::vec2 v = velocityOf(obj);
@@ -113,11 +114,11 @@ TEST_F(MobMoveBevTest, StrollNearTheCircleAvoidsTheFacingConeAndFarAwayHeadsIn) 
   float widest = 0.0f;
   for (int i = 0; i < 400; ++i) {
     move.refreshStrollDir();
-    const float fromBack = degreesBetween(move.m_strollDir, {0.0f, -1.0f});
+    const float fromBack = degreesBetween(move.strollDir(), {0.0f, -1.0f});
     EXPECT_LE(fromBack, 135.0f + 1e-3f);
     widest = std::max(widest, fromBack);
-    EXPECT_GE(move.m_strollLoopTime, 1.0f);
-    EXPECT_LE(move.m_strollLoopTime, 3.0f);
+    EXPECT_GE(move.strollLoopTime(), 1.0f);
+    EXPECT_LE(move.strollLoopTime(), 3.0f);
   }
   EXPECT_GT(widest, 120.0f);
   // The stroll's velocity is the direction at the mob's speed.
@@ -127,31 +128,34 @@ TEST_F(MobMoveBevTest, StrollNearTheCircleAvoidsTheFacingConeAndFarAwayHeadsIn) 
   obj->transform().setPosition(glm::vec3(0.0f, 12.0f, 0.0f));  // 144 - 25 > 100
   for (int i = 0; i < 200; ++i) {
     move.refreshStrollDir();
-    EXPECT_LE(degreesBetween(move.m_strollDir, {0.0f, -1.0f}), 30.0f + 1e-3f);
+    EXPECT_LE(degreesBetween(move.strollDir(), {0.0f, -1.0f}), 30.0f + 1e-3f);
   }
 }
 
 TEST_F(MobMoveBevTest, OneStrollRechoicePerFrameOfCollisions) {
   SceneObject* obj = spawn(201, {12.0f, 0.0f});
   MobMoveBev& move = moveOf(obj);
+  platform::ContactListener& contacts = move;
+  // A re-choice restarts the stroll clock and draws a new direction and loop time.
+  const auto choice = [&move] { return std::tuple(move.strollStartTime(), move.strollDir(), move.strollLoopTime()); };
   move.startStroll();
   step();
-  move.m_strollStartTime = -50.0;
-  move.onCollisionEnter({});
-  EXPECT_GT(move.m_strollStartTime, 0.0);
-  move.m_strollStartTime = -50.0;
-  move.onCollisionEnter({});
-  EXPECT_EQ(move.m_strollStartTime, -50.0);
+  const auto first = choice();
   step();
-  move.m_strollStartTime = -50.0;
-  move.onCollisionEnter({});
-  EXPECT_GT(move.m_strollStartTime, 0.0);
+  contacts.onCollisionEnter({});
+  const auto rechosen = choice();
+  EXPECT_GT(std::get<0>(rechosen), std::get<0>(first));
+  contacts.onCollisionEnter({});
+  EXPECT_EQ(choice(), rechosen) << "a second collision in the same frame re-chose the stroll";
+  step();
+  contacts.onCollisionEnter({});
+  EXPECT_GT(std::get<0>(choice()), std::get<0>(rechosen));
   // Not strolling: a collision changes nothing.
   move.moveToPlayer(1.0f);
   step();
-  move.m_strollStartTime = -50.0;
-  move.onCollisionEnter({});
-  EXPECT_EQ(move.m_strollStartTime, -50.0);
+  const auto chasing = choice();
+  contacts.onCollisionEnter({});
+  EXPECT_EQ(choice(), chasing);
 }
 
 TEST_F(MobMoveBevTest, ChainMemberMovesWithItsLeadersSpeed) {
@@ -177,7 +181,7 @@ TEST_F(MobMoveBevTest, FollowerNudgesAlongWhenFarBehind) {
   while (all.size() > 2) mobOf(all.back().get()).doKill(false);
   second->transform().setPosition(glm::vec3(8.0f, 5.0f, 0.0f));
   moveOf(second).moveToTarget(first, 0.6f, true);
-  EXPECT_EQ(moveOf(second).m_layerMoveCheck, 11);
+  EXPECT_EQ(moveOf(second).moveCheckLayer(), 11);
   const float before = glm::distance(first->transform().position(), second->transform().position());
   step();
   const float after = glm::distance(first->transform().position(), second->transform().position());
@@ -227,21 +231,20 @@ TEST_F(ProbeTest, RelayScanKeepsTheLastValidPointOfItsCountdown) {
     const int n = platform::Random::engine().range(1, 4);
     platform::Random::engine().seed(c.seed);
     move.m_scanIntervalAngle = c.interval;
-    move.m_moveToTargetRelayPos = glm::vec2(-99.0f);
     const int count = 180 / c.interval;
     const bool found = move.testHasMovetoTargetRelayPos();
     const int last = std::min(n, count - 1);
     const int step = last % 2 == 0 ? last / 2 + 1 : -(last / 2 + 1);
     const glm::vec2 expected = pointAt(180.0f + static_cast<float>(step * c.interval));
     EXPECT_EQ(found, n < count) << "interval " << c.interval << " n " << n;
-    EXPECT_NEAR(move.m_moveToTargetRelayPos.x, expected.x, 1e-3f) << "interval " << c.interval << " n " << n;
-    EXPECT_NEAR(move.m_moveToTargetRelayPos.y, expected.y, 1e-3f) << "interval " << c.interval << " n " << n;
+    EXPECT_NEAR(move.moveToTargetRelayPos().x, expected.x, 1e-3f) << "interval " << c.interval << " n " << n;
+    EXPECT_NEAR(move.moveToTargetRelayPos().y, expected.y, 1e-3f) << "interval " << c.interval << " n " << n;
     EXPECT_NEAR(move.getMoveToTargetRelayPosDir().x, expected.x - own.x, 1e-3f);
   }
   move.m_scanIntervalAngle = 0;
-  move.m_moveToTargetRelayPos = glm::vec2(-99.0f);
+  const glm::vec2 kept = move.moveToTargetRelayPos();
   EXPECT_FALSE(move.testHasMovetoTargetRelayPos());
-  EXPECT_EQ(move.m_moveToTargetRelayPos, glm::vec2(-99.0f));
+  EXPECT_EQ(move.moveToTargetRelayPos(), kept);
 }
 
 }  // namespace

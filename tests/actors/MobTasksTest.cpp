@@ -172,9 +172,9 @@ TEST_F(MobTasksTest, FollowLastRunsWhileTheFollowerMoves) {
   EXPECT_EQ(once("MobTask_FollowMobHasLast", second), TaskStatus::Success);
   auto follow = tree("MobTask_FollowMobFollowLast m_range=\"1.0\"", second);
   EXPECT_EQ(follow->tick(0.016f), TaskStatus::Running);
-  EXPECT_FLOAT_EQ(moveOf(second).m_needMoveToTargetRange, 1.0f);
+  EXPECT_FLOAT_EQ(moveOf(second).needMoveToTargetRange(), 1.0f);
   EXPECT_EQ(moveOf(second).TargetGameObj(), all[0].get());
-  EXPECT_TRUE(moveOf(second).m_bForceFollow);
+  EXPECT_TRUE(moveOf(second).isForceFollow());
   second->transform().setPosition(glm::vec3(8.0f, 0.8f, 0.0f));
   all[0]->transform().setPosition(glm::vec3(8.0f, 0.0f, 0.0f));
   step();
