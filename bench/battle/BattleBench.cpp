@@ -6,7 +6,6 @@
 #include "../support/BattleSize.h"
 #include "../support/BenchBoot.h"
 #include "../support/BulletStorm.h"
-#include "AllocationCounter.h"
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayerProps.h"
@@ -15,6 +14,7 @@
 #include "config/ConfigMgr.h"
 #include "config/MobConfig.h"
 #include "fx/ResPool.h"
+#include "platform/memory/AllocationCounter.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
@@ -93,10 +93,11 @@ class Battle {
 // bars following, routines, and the headless render pass.
 /// Runs frames for the benchmark and reports heap allocations per frame beside the time.
 void runFrames(benchmark::State& state, Battle& battle) {
-  const long before = test::allocationCount();
+  const long before = platform::allocationCount();
   for (auto _ : state) battle.frame();
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocsPerFrame"] = frames > 0 ? static_cast<double>(test::allocationCount() - before) / frames : 0.0;
+  state.counters["allocsPerFrame"] =
+      frames > 0 ? static_cast<double>(platform::allocationCount() - before) / frames : 0.0;
   state.counters["mobs"] = static_cast<double>(battle.mobCount());
 }
 

@@ -55,6 +55,28 @@ TEST_F(SpriteRendering, DisabledInactiveDestroyedAndOffScreenRenderersDrawNothin
   EXPECT_EQ(renderer().stats().spritesCulled, 1);
 }
 
+TEST_F(SpriteRendering, ABackEndThatWantsNoFramesGetsNoDrawingWorkButTheLiveCount) {
+  addSprite("A", "DemoShapes:gem", {0.0f, 0.0f});
+  auto* b = addSprite("B", "DemoShapes:star", {0.5f, 0.0f});
+  addSprite("Far", "DemoShapes:gem", {90.0f, 0.0f});
+  device().setCapture(false);
+  device().setBuildsFrames(false);
+  step();
+  EXPECT_TRUE(drawn().empty());
+  EXPECT_EQ(renderer().stats().spritesDrawn, 0);
+  EXPECT_EQ(renderer().stats().spritesCulled, 0) << "not even culled";
+  EXPECT_EQ(renderer().stats().drawCalls(), 0);
+  EXPECT_EQ(renderer().stats().spritesLive, 3);
+  b->setEnabled(false);
+  step();
+  EXPECT_EQ(renderer().stats().spritesLive, 2);
+  // Asked for frames again (a test capturing them), it draws as before.
+  device().setBuildsFrames(true);
+  step();
+  EXPECT_EQ(drawn().size(), 1u);
+  EXPECT_EQ(renderer().stats().spritesCulled, 1);
+}
+
 TEST_F(SpriteRendering, ConsecutiveSpritesOfOneTextureShareADrawCall) {
   // Orders 0..5 alternate two textures: every sprite needs its own call.
   for (int i = 0; i < 6; ++i) addSprite("S", i % 2 ? "DemoShapes:gem" : "Demo:icon_coin", {0.0f, 0.0f}, i);
