@@ -79,7 +79,6 @@ void Renderer::drawWorld(const Camera& camera) {
   const float k = camera.pixelsPerUnit(viewport);
   const glm::vec3 eye = camera.transform().position();
   const bool headless = m_device->headless();
-  static const glm::vec2 kUvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
 
   for (const SpriteRenderer* renderer : m_sprites) {
     if (!renderer) continue;
@@ -106,7 +105,9 @@ void Renderer::drawWorld(const Camera& camera) {
       continue;
     }
     if (!headless && !m_device->prepare(*texture)) continue;
-    m_batcher.addQuad(texture, corners, kUvs, GeometryBatcher::toColor(renderer->m_color));
+    const glm::vec2 uvs[4] = {sprite->uv({0.0f, 1.0f}), sprite->uv({1.0f, 1.0f}), sprite->uv({1.0f, 0.0f}),
+                              sprite->uv({0.0f, 0.0f})};
+    m_batcher.addQuad(texture, corners, uvs, GeometryBatcher::toColor(renderer->m_color));
     m_drawOrder.push_back(renderer);
     ++m_stats.spritesDrawn;
   }

@@ -104,11 +104,11 @@ TEST_F(SpriteRendering, QuadFollowsPositionScaleMirroringAndRotation) {
   EXPECT_FLOAT_EQ(v[2].position.x, 740.0f + 64.0f);
   EXPECT_FLOAT_EQ(v[2].position.y, 310.0f - 64.0f);
 
-  // Mirrored: the left texture edge (u = 0) lands on the right.
+  // Mirrored: the sprite's left edge in its atlas page lands on the right.
   gem->transform().setLocalScale(glm::vec3(-2.0f, 1.0f, 1.0f));
   step();
   const auto& m = device().submissions()[0].vertices;
-  EXPECT_FLOAT_EQ(m[0].tex_coord.x, 0.0f);
+  EXPECT_FLOAT_EQ(m[0].tex_coord.x, gem->sprite()->uv({0.0f, 1.0f}).x);
   EXPECT_FLOAT_EQ(m[0].position.x, 740.0f + 128.0f);
 
   // A quarter turn about the screen axis puts the bottom-left corner at the bottom-right.
