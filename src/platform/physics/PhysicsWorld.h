@@ -106,6 +106,8 @@ class PhysicsWorld {
                                           float distance, LayerMask mask);
 
   std::size_t bodyCount() const { return m_listBodies.size(); }
+  /// The Box2D world underneath, for benchmarks that set the engine against plain Box2D.
+  b2World& box2d() { return *m_world; }
   std::size_t colliderCount() const { return m_listColliders.size(); }
   std::uint64_t stepCount() const { return m_stepCount; }
 
