@@ -13,6 +13,7 @@
 #include "../support/BattleSize.h"
 #include "../support/BenchBoot.h"
 #include "../support/BulletStorm.h"
+#include "../support/ClosestRay.h"
 #include "actors/CameraFollow.h"
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
@@ -223,18 +224,9 @@ class PhysicsFloor {
     glm::vec2 from;
     glm::vec2 dir;
   };
-  struct Closest : b2RayCastCallback {
-    std::uint16_t mask = 0;
-    bool hit = false;
-    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
-      if ((fixture->GetFilterData().categoryBits & mask) == 0) return -1.0f;
-      hit = true;
-      return fraction;
-    }
-  };
 
   void castRays() {
-    Closest closest;
+    bench::ClosestRay closest;
     closest.mask = m_rayMask;
     for (Ray& ray : m_rays) {
       const glm::vec2 to = ray.from + ray.dir * (kBulletSpeed * kStep);

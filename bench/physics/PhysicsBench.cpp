@@ -3,6 +3,7 @@
 // through it, one 50 Hz step per iteration. A third case flies the same bullets as one
 // ray cast each per step instead of as sensor bodies.
 
+#include "../support/ClosestRay.h"
 #include "app/GameBoot.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -318,15 +319,7 @@ void BM_BulletRayCasts(benchmark::State& state) {
 BENCHMARK(BM_BulletRayCasts)->Unit(benchmark::kMicrosecond);
 
 // The same ray-cast bullets on plain Box2D (closest hit, category filter).
-struct ClosestRay : b2RayCastCallback {
-  std::uint16_t mask = 0;
-  bool hit = false;
-  float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
-    if ((fixture->GetFilterData().categoryBits & mask) == 0) return -1.0f;
-    hit = true;
-    return fraction;
-  }
-};
+using cg::bench::ClosestRay;
 
 void BM_RawBulletRayCasts(benchmark::State& state) {
   RawScene s(false);
