@@ -8,6 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang
   # engine libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libstb-dev
   fonts-wqy-microhei libfontconfig1-dev
   libbox2d-dev
   libprotobuf-dev protobuf-compiler

@@ -1,12 +1,20 @@
 // A frame of a battle: 300 mobs of every moving kind around the crystal, each steering
-// and ticking its behaviour tree, beside the physics step alone for the same bodies.
-// The difference is the game logic's share of the frame. The heavy case adds 1 000 player
-// bullets in flight among them (swept ray casts, hits, the pool refilling what lands).
+// and ticking its behaviour tree, seen through the game's camera rig (zoomed out so that
+// everything is on screen) with the battle screen over it, beside the physics floor of
+// the same crowd. The heavy case adds 1 000 player bullets in flight among them (swept
+// ray casts, hits, sparks, the pool refilling what lands).
+//
+// The floor is what Box2D itself must do for that frame: the same bodies pushing toward
+// the crystal at the speeds the mobs' steering gave them (so the step has about the real
+// frame's contacts; both report them),
+// plus one plain Box2D ray per bullet. The ratio of a frame to its floor is the game's
+// and the engine's own share.
 
 #include "../support/BattleSize.h"
 #include "../support/BenchBoot.h"
 #include "../support/BulletStorm.h"
-#include "AllocationCounter.h"
+#include "../support/ClosestRay.h"
+#include "actors/CameraFollow.h"
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayerProps.h"
@@ -15,18 +23,27 @@
 #include "config/ConfigMgr.h"
 #include "config/MobConfig.h"
 #include "fx/ResPool.h"
+#include "platform/memory/AllocationCounter.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody2D.h"
 #include "platform/random/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/HpHudMgr.h"
+#include "ui/UIMgr.h"
+#include "ui/UIRoot.h"
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <glm/geometric.hpp>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -36,6 +53,11 @@ using platform::SceneObject;
 using bench::kBullets;
 using bench::kMobs;
 using bench::kStep;
+
+/// Half the visible height: the whole crowd (up to 28 units out) and the bullets are on screen.
+constexpr float kCameraHalfHeight = 30.0f;
+constexpr float kBulletSpeed = 18.0f;
+constexpr float kBulletRange = 28.0f;
 
 class Battle {
  public:
@@ -47,14 +69,17 @@ class Battle {
     platform::Scene& scene = m_boot->engine().scene();
     scene.createObject("ConfigMgr")->addComponent<ConfigMgr>();
     ResPool* pool = scene.createObject("Pools")->addComponent<ResPool>();
+    CameraFollow::createRig(scene)->getComponent<platform::Camera>()->setHalfHeight(kCameraHalfHeight);
     m_mobs = scene.createObject("HandlerMob")->addComponent<HandlerMob>();
     scene.createObject("HandlerPlayerProps")->addComponent<HandlerPlayerProps>();
     createHpHudMgr(scene);
+    createUIRoot(scene);
     SceneObject* crystal = scene.createObject("Crystal");
     crystal->setLayer(3);
     crystal->addComponent<platform::CircleCollider2D>()->setRadius(0.8f);
     crystal->addComponent<CrystalBev>();
     m_boot->engine().runFrame(kStep);
+    if (UIMgr* ui = UIMgr::Instance()) ui->showUI(UIMgr::UI_NAME_BATTLE);
     // Chasers, strollers, shooters, dashers, exploders, splitters, mandibles, blades, chains.
     const int kinds[] = {101, 201, 301, 401, 501, 601, 801, 901, 701};
     platform::Random random(3);
@@ -66,7 +91,7 @@ class Battle {
     }
     if (bullets > 0) {
       CombatSeams::shared().battleRunning = [] { return true; };
-      m_storm = std::make_unique<bench::BulletStorm>(scene, *pool, bullets, 28.0f);
+      m_storm = std::make_unique<bench::BulletStorm>(scene, *pool, bullets, kBulletRange);
     }
     for (int i = 0; i < 30; ++i) frame();
   }
@@ -76,12 +101,14 @@ class Battle {
     m_boot.reset();
   }
   platform::Engine& engine() { return m_boot->engine(); }
+  platform::Renderer& renderer() { return m_boot->boot().renderer(); }
   void frame() {
     m_boot->engine().runFrame(kStep);
     if (m_storm) m_storm->refill();
   }
   std::size_t mobCount() const { return m_mobs->getAllMob().size(); }
   std::size_t bulletCount() const { return m_storm ? m_storm->inFlight() : 0; }
+  const HandlerMob& mobs() const { return *m_mobs; }
 
  private:
   std::unique_ptr<bench::BenchBoot> m_boot;
@@ -89,17 +116,57 @@ class Battle {
   std::unique_ptr<bench::BulletStorm> m_storm;
 };
 
-// One whole frame at 50 Hz: the physics step, every mob's steering and tree, the health
-// bars following, routines, and the headless render pass.
-/// Runs frames for the benchmark and reports heap allocations per frame beside the time.
+/// Per-frame figures beside the time: heap allocations (operator new and malloc), draw
+/// calls and sprites drawn, and the touching contacts of the physics step.
+struct FrameFigures {
+  long allocations = 0;
+  double drawCalls = 0.0;
+  double sprites = 0.0;
+  double contacts = 0.0;
+
+  void sample(platform::Renderer& renderer, platform::PhysicsWorld& world) {
+    drawCalls += renderer.stats().drawCalls();
+    sprites += renderer.stats().spritesDrawn;
+    contacts += touchingContacts(world);
+  }
+  static int touchingContacts(platform::PhysicsWorld& world) {
+    int n = 0;
+    for (b2Contact* c = world.box2d().GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+    return n;
+  }
+};
+
+void report(benchmark::State& state, const FrameFigures& figures) {
+  const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["allocsPerFrame"] = static_cast<double>(figures.allocations) / frames;
+  state.counters["drawCalls"] = figures.drawCalls / frames;
+  state.counters["sprites"] = figures.sprites / frames;
+  state.counters["contacts"] = figures.contacts / frames;
+}
+
+/// Runs frames for the benchmark and reports the per-frame figures beside the time.
 void runFrames(benchmark::State& state, Battle& battle) {
-  const long before = test::allocationCount();
-  for (auto _ : state) battle.frame();
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocsPerFrame"] = frames > 0 ? static_cast<double>(test::allocationCount() - before) / frames : 0.0;
+  platform::PhysicsWorld& world = *platform::PhysicsWorld::of(battle.engine());
+  FrameFigures figures;
+  double counted = 0.0;
+  const long before = platform::allocationCount();
+  for (auto _ : state) {
+    battle.frame();
+    // Reading the figures allocates nothing; it is left out of the count all the same.
+    state.PauseTiming();
+    const long paused = platform::allocationCount();
+    figures.sample(battle.renderer(), world);
+    counted += static_cast<double>(platform::allocationCount() - paused);
+    state.ResumeTiming();
+  }
+  figures.allocations = platform::allocationCount() - before - static_cast<long>(counted);
+  report(state, figures);
   state.counters["mobs"] = static_cast<double>(battle.mobCount());
 }
 
+// One whole frame at 50 Hz: the physics step, every mob's steering and tree, the health
+// bars following, routines, and the render pass (headless back end: culling, vertices
+// and batches as for a window, without the SDL calls).
 void BM_BattleFrame300Mobs(benchmark::State& state) {
   Battle battle;
   runFrames(state, battle);
@@ -114,23 +181,95 @@ void BM_BattleFrame300Mobs1000Bullets(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame300Mobs1000Bullets)->Unit(benchmark::kMicrosecond);
 
-// The physics step alone, on the same bodies.
-void BM_BattlePhysicsOnly300Mobs(benchmark::State& state) {
-  Battle battle;
-  platform::PhysicsWorld* world = platform::PhysicsWorld::of(battle.engine());
-  for (auto _ : state) world->step(kStep);
-  state.counters["bodies"] = static_cast<double>(world->bodyCount());
+/// The physics work of a battle frame on plain Box2D: the mobs' bodies walk toward the
+/// crystal at the speed each mob moves, then the world steps, then each bullet casts
+/// one closest-hit ray over its step's path.
+class PhysicsFloor {
+ public:
+  PhysicsFloor(Battle& battle, std::size_t rays) : m_world(*platform::PhysicsWorld::of(battle.engine())) {
+    for (const auto& mob : battle.mobs().getAllMob()) {
+      SceneObject* object = mob.get();
+      if (!object) continue;
+      // A mob walks at the speed its steering gave it in the last frame: the ones that
+      // stand (attacking, or at their shooting range) stand in the floor too.
+      auto* body = object->getComponent<platform::RigidBody2D>();
+      if (body) m_walkers.push_back({body, glm::length(body->velocity())});
+    }
+    m_rayMask = static_cast<std::uint16_t>(m_world.collisionMask(13));  // the player bullets' layer
+    platform::Random random(12345u);
+    for (std::size_t i = 0; i < rays; ++i) {
+      const float a = random.range(0.0f, 2.0f * std::numbers::pi_v<float>);
+      m_rays.push_back({{random.range(-kBulletRange, kBulletRange), random.range(-kBulletRange, kBulletRange)},
+                        {std::cos(a), std::sin(a)}});
+    }
+  }
+
+  void step() {
+    for (const Walker& w : m_walkers) {
+      const glm::vec2 p(w.body->transform().position());
+      const float d = glm::length(p);
+      w.body->setVelocity(d > 1e-3f ? -p / d * w.speed : glm::vec2(0.0f));
+    }
+    m_world.step(kStep);
+    castRays();
+  }
+  std::size_t walkers() const { return m_walkers.size(); }
+
+ private:
+  struct Walker {
+    platform::RigidBody2D* body;
+    float speed;
+  };
+  struct Ray {
+    glm::vec2 from;
+    glm::vec2 dir;
+  };
+
+  void castRays() {
+    bench::ClosestRay closest;
+    closest.mask = m_rayMask;
+    for (Ray& ray : m_rays) {
+      const glm::vec2 to = ray.from + ray.dir * (kBulletSpeed * kStep);
+      closest.hit = false;
+      m_world.box2d().RayCast(&closest, b2Vec2(ray.from.x, ray.from.y), b2Vec2(to.x, to.y));
+      // A ray that hits starts again at the border, like a fresh bullet from the pool.
+      ray.from = closest.hit ? glm::vec2(-kBulletRange, ray.from.y) : to;
+      for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(ray.from[axis]) > kBulletRange) ray.from[axis] = -ray.from[axis];
+      }
+    }
+  }
+
+  platform::PhysicsWorld& m_world;
+  std::vector<Walker> m_walkers;
+  std::vector<Ray> m_rays;
+  std::uint16_t m_rayMask = 0;
+};
+
+void runFloor(benchmark::State& state, std::size_t rays) {
+  // The same scene as the frame it is the floor of; the bullets stay put (no frames run).
+  Battle battle(rays);
+  PhysicsFloor floor(battle, rays);
+  for (int i = 0; i < 30; ++i) floor.step();  // the crowd presses together as in the frames
+  platform::PhysicsWorld& world = *platform::PhysicsWorld::of(battle.engine());
+  double contacts = 0.0;
+  for (auto _ : state) {
+    floor.step();
+    state.PauseTiming();
+    contacts += FrameFigures::touchingContacts(world);
+    state.ResumeTiming();
+  }
+  const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["contacts"] = contacts / frames;
+  state.counters["walkers"] = static_cast<double>(floor.walkers());
 }
+
+// The floor of BM_BattleFrame300Mobs.
+void BM_BattlePhysicsOnly300Mobs(benchmark::State& state) { runFloor(state, 0); }
 BENCHMARK(BM_BattlePhysicsOnly300Mobs)->Unit(benchmark::kMicrosecond);
 
-// The physics step alone in the scene with the bullets: they are no bodies (each casts a
-// ray in its own physics tick), so this is the floor the whole frame above is set against.
-void BM_BattlePhysicsOnly300Mobs1000Bullets(benchmark::State& state) {
-  Battle battle(kBullets);
-  platform::PhysicsWorld* world = platform::PhysicsWorld::of(battle.engine());
-  for (auto _ : state) world->step(kStep);
-  state.counters["bodies"] = static_cast<double>(world->bodyCount());
-}
+// The floor of BM_BattleFrame300Mobs1000Bullets: the same crowd and one ray per bullet.
+void BM_BattlePhysicsOnly300Mobs1000Bullets(benchmark::State& state) { runFloor(state, kBullets); }
 BENCHMARK(BM_BattlePhysicsOnly300Mobs1000Bullets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

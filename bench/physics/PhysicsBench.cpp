@@ -3,6 +3,7 @@
 // through it, one 50 Hz step per iteration. A third case flies the same bullets as one
 // ray cast each per step instead of as sensor bodies.
 
+#include "../support/ClosestRay.h"
 #include "app/GameBoot.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -293,7 +294,7 @@ void BM_BulletRayCasts(benchmark::State& state) {
   const auto flyBullets = [&] {
     for (std::size_t i = 0; i < positions.size(); ++i) {
       const glm::vec2 move = velocity[i] * kStep;
-      if (s.world->raycast(positions[i], move, kBulletSpeed * kStep, mask)) {
+      if (s.world->raycastClosest(positions[i], move, kBulletSpeed * kStep, mask, nullptr)) {
         ++hits;
         positions[i] = glm::vec2(-kBulletRange, positions[i].y);  // a fresh bullet at the border
         continue;
@@ -318,15 +319,7 @@ void BM_BulletRayCasts(benchmark::State& state) {
 BENCHMARK(BM_BulletRayCasts)->Unit(benchmark::kMicrosecond);
 
 // The same ray-cast bullets on plain Box2D (closest hit, category filter).
-struct ClosestRay : b2RayCastCallback {
-  std::uint16_t mask = 0;
-  bool hit = false;
-  float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
-    if ((fixture->GetFilterData().categoryBits & mask) == 0) return -1.0f;
-    hit = true;
-    return fraction;
-  }
-};
+using cg::bench::ClosestRay;
 
 void BM_RawBulletRayCasts(benchmark::State& state) {
   RawScene s(false);
@@ -364,5 +357,53 @@ void BM_RawBulletRayCasts(benchmark::State& state) {
   state.counters["hits/step"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RawBulletRayCasts)->Unit(benchmark::kMicrosecond);
+
+// The ray casts alone, on a crowd frozen after the warm-up: 1 000 rays per iteration
+// through the engine's closest-hit ray (with a filter that lets everything stop it, as a
+// bullet's skip-the-dead filter does for the living) against plain Box2D.
+struct AcceptAll final : RayFilter {
+  bool stopsRay(Collider2D&) const override { return true; }
+};
+
+void BM_EngineRaysOnly(benchmark::State& state) {
+  EngineScene s(false);
+  for (int i = 0; i < kWarmUpSteps; ++i) {
+    s.gameLogic();
+    s.world->step(kStep);
+  }
+  const LayerMask mask = s.world->collisionMask("Bullet");
+  const AcceptAll filter;
+  std::int64_t hits = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < layout().bullets.size(); ++i) {
+      const glm::vec2 move = layout().bulletVelocity[i] * kStep;
+      hits += s.world->raycastClosest(layout().bullets[i], move, kBulletSpeed * kStep, mask, &filter) ? 1 : 0;
+    }
+  }
+  state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EngineRaysOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_RawRaysOnly(benchmark::State& state) {
+  RawScene s(false);
+  for (int i = 0; i < kWarmUpSteps; ++i) {
+    s.gameLogic();
+    s.step();
+  }
+  ClosestRay ray;
+  ray.mask = (1u << 2) | (1u << 6);
+  std::int64_t hits = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < layout().bullets.size(); ++i) {
+      const glm::vec2 from = layout().bullets[i];
+      const glm::vec2 end = from + layout().bulletVelocity[i] * kStep;
+      ray.hit = false;
+      s.world.RayCast(&ray, b2Vec2(from.x, from.y), b2Vec2(end.x, end.y));
+      hits += ray.hit ? 1 : 0;
+    }
+  }
+  state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_RawRaysOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,6 +20,15 @@ using HitValue = std::variant<glm::vec2, int, float>;
 /// The hit-value dictionary, keyed by "atk_dir" and "hit_pos".
 using HitValueDic = std::map<std::string, HitValue, std::less<>>;
 
+/// Sets `key` in `dic`; a key already there is overwritten in place (no allocation).
+inline void setHitValue(HitValueDic& dic, std::string_view key, const HitValue& value) {
+  if (const auto it = dic.find(key); it != dic.end()) {
+    it->second = value;
+  } else {
+    dic.emplace(std::string(key), value);
+  }
+}
+
 struct HitValues {
   /// Direction of the attack; not necessarily of unit length.
   static constexpr std::string_view c_keyAtkDir = "atk_dir";

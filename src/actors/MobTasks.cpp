@@ -64,9 +64,18 @@ class MobTask_FollowMobHasLast : public Conditional, public MobInput {
  public:
   TaskStatus onUpdate() override {
     SceneObject* obj = mobObject();
-    auto* follow = obj ? obj->getComponent<FollowMobBev>() : nullptr;
+    // Looked up once per mob, not every tick: a chain link's components never change.
+    if (m_followOf.get() != obj) {
+      m_followOf = obj ? obj->ref() : platform::Ref<SceneObject>();
+      m_follow = obj ? obj->getComponent<FollowMobBev>() : nullptr;
+    }
+    FollowMobBev* follow = obj ? m_follow.get() : nullptr;
     return status(follow && follow->hasLastMob());
   }
+
+ private:
+  platform::Ref<SceneObject> m_followOf;
+  platform::Ref<FollowMobBev> m_follow;
 };
 
 class MobTask_HasActiveSkillCoolingComplete : public Conditional, public MobInput {

@@ -44,13 +44,14 @@ RunResult runFrames(platform::Engine& engine, const AppOptions& options, bool (*
   return result;
 }
 
-bool writeReport(const std::string& file, const RunResult& result) {
+bool writeReport(const std::string& file, const RunResult& result, const nlohmann::json& perFrame) {
   nlohmann::json j;
   j["frames"] = result.frames;
   j["gameTime"] = result.gameTime;
   j["realTime"] = result.realTime;
   j["wallSeconds"] = result.wallSeconds;
   j["exitReason"] = result.exitReason;
+  j["perFrame"] = perFrame;
   std::ofstream out(file, std::ios::trunc);
   out << j.dump(2) << '\n';
   if (!out) {

@@ -4,6 +4,8 @@
 
 #include "app/AppOptions.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -25,7 +27,8 @@ struct RunResult {
 RunResult runFrames(platform::Engine& engine, const AppOptions& options, bool (*shouldStop)(void*) = nullptr,
                     void* context = nullptr);
 
-/// Writes `result` as JSON to `file`; false (logged) when it cannot be written.
-bool writeReport(const std::string& file, const RunResult& result);
+/// Writes `result` as JSON to `file`, with the per-frame figures under "perFrame";
+/// false (logged) when it cannot be written.
+bool writeReport(const std::string& file, const RunResult& result, const nlohmann::json& perFrame);
 
 }  // namespace cg::app

@@ -255,7 +255,7 @@ nlohmann::json LevelRunner::levelsJson() const {
   return levels;
 }
 
-bool LevelRunner::writeReport(const std::string& file) const {
+bool LevelRunner::writeReport(const std::string& file, const nlohmann::json& perFrame) const {
   const platform::Clock& clock = m_engine.clock();
   nlohmann::json j;
   j["frames"] = clock.frameCount();
@@ -274,6 +274,7 @@ bool LevelRunner::writeReport(const std::string& file) const {
                    {"alive", player->isAlive()}};
   }
   j["levels"] = levelsJson();
+  j["perFrame"] = perFrame;
   std::ofstream out(file, std::ios::trunc);
   out << j.dump(2) << '\n';
   if (!out) {

@@ -75,8 +75,9 @@ class LevelRunner {
   /// "the player" or "the crystal" once it has been down for longer than the runner
   /// waits; nullptr while both stand (or one has been down only briefly).
   const char* defenderStaysFallen();
-  /// Writes the report: frames and times of the run, the outcome and the levels.
-  bool writeReport(const std::string& file) const;
+  /// Writes the report: frames and times of the run, the outcome, the levels, and the
+  /// per-frame figures the caller sampled ("perFrame").
+  bool writeReport(const std::string& file, const nlohmann::json& perFrame) const;
 
  private:
   void update();

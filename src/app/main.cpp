@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/FrameCounters.h"
 #include "app/GameBoot.h"
 #include "app/GameScene.h"
 #include "app/HeadlessRunner.h"
@@ -10,6 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
+
+#include <nlohmann/json.hpp>
 
 #include <iostream>
 #include <memory>
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
   settings.assetsDir = options.assetsDir;
   settings.seed = options.seed;
   settings.headless = options.headless;
+  settings.headlessFrames = false;  // a headless run is never looked at
   settings.windowWidth = options.windowWidth;
   settings.windowHeight = options.windowHeight;
   settings.fullscreen = options.fullscreen;
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
     levelSettings.bStartsRun = !options.autoplay;  // the stand-in player presses start itself
     levelRunner = std::make_unique<cg::app::LevelRunner>(boot.engine(), levelSettings);
   }
+  const cg::app::FrameCounters counters(boot.engine(), boot.renderer());
   LevelRunContext levelRun{&boot.input(), levelRunner.get()};
   const cg::app::RunResult result = levelRunner
                                         ? cg::app::runFrames(boot.engine(), options, levelRunOver, &levelRun)
@@ -105,8 +110,9 @@ int main(int argc, char** argv) {
   cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
                           result.gameTime);
   if (!options.reportFile.empty()) {
-    const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string())
-                                     : cg::app::writeReport(options.reportFile.string(), result);
+    const nlohmann::json perFrame = counters.toJson();
+    const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string(), perFrame)
+                                     : cg::app::writeReport(options.reportFile.string(), result, perFrame);
     if (!written) return 1;
   }
   if (levelRunner && !levelRunner->failure().empty()) return 1;

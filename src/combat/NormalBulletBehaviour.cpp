@@ -29,11 +29,19 @@ int contactKind(platform::SceneObject& obj) {
   return info && info->isAlive() ? 1 : 0;
 }
 
+/// Bullets fly on through dead bodies.
+struct SkipDead final : platform::RayFilter {
+  bool stopsRay(platform::Collider2D& collider) const override { return contactKind(collider.gameObject()) != 0; }
+};
+const SkipDead s_skipDead;
+
 }  // namespace
 
 void NormalBulletBehaviour::onReset() {
   m_listCacheHitObj.clear();
-  m_dicHitValue = std::make_shared<HitValueDic>();
+  // The dictionary is kept from flight to flight: its values are set again before any hit
+  // reads them. Only when a hit's receiver still holds it does the bullet take a new one.
+  if (!m_dicHitValue || m_dicHitValue.use_count() > 1) m_dicHitValue = std::make_shared<HitValueDic>();
   m_bIsHit = false;
   m_nowFlyTime = 0.0f;
   m_bFlying = false;
@@ -58,7 +66,7 @@ void NormalBulletBehaviour::setFlyData(SkillShowBase* skillShow, const glm::vec2
   const float offset = m_bulletType ? m_bulletType->m_startOffset : 0.0f;
   transform().setPosition(glm::vec3(startPos + m_flyDir * offset, 0.0f));
   transform().setEulerAngles(glm::vec3(0.0f, 0.0f, std::atan2(m_flyDir.y, m_flyDir.x) * kRadToDeg));
-  (*m_dicHitValue)[std::string(HitValues::c_keyAtkDir)] = dir;
+  setHitValue(*m_dicHitValue, HitValues::c_keyAtkDir, dir);
   m_bFlying = true;
   initFly();
 }
@@ -85,31 +93,28 @@ void NormalBulletBehaviour::sweep(float distance) {
     transform().setPosition(from + m_flyDir * distance);
     return;
   }
-  world->raycastAll(from, m_flyDir, distance, world->collisionMask(gameObject().layer()), m_listRayHits);
-  for (const platform::RaycastHit& hit : m_listRayHits) {
-    platform::SceneObject& obj = *hit.object;
-    const int kind = contactKind(obj);
-    if (kind == 0) continue;  // flies on through dead bodies
-    const platform::Ref<platform::SceneObject> self(&gameObject());
-    transform().setPosition(hit.point);
-    if (kind == 1) {
-      m_bIsHit = true;
-      (*m_dicHitValue)[std::string(HitValues::c_keyHitPos)] = hit.point;
-      m_listCacheHitObj.emplace_back(&obj);
-      if (SkillShowBase* skill = m_skillShow.get()) skill->doHitEffect(&obj, m_dicHitValue);
-    }
-    if (!self) return;
-    const glm::vec2 pos(transform().position());
-    glm::vec2 surface = pos;
-    if (hit.collider && hit.collider->isSimulated()) surface = hit.collider->bounds().closestPoint(pos);
-    boomEffect(surface);
-    boomHit(pos);
-    m_listRayHits.clear();
-    release();
+  const std::optional<platform::RaycastHit> hit =
+      world->raycastClosest(from, m_flyDir, distance, world->collisionMask(gameObject().layer()), &s_skipDead);
+  if (!hit) {
+    transform().setPosition(from + m_flyDir * distance);
     return;
   }
-  m_listRayHits.clear();
-  transform().setPosition(from + m_flyDir * distance);
+  platform::SceneObject& obj = *hit->object;
+  const platform::Ref<platform::SceneObject> self(&gameObject());
+  transform().setPosition(hit->point);
+  if (contactKind(obj) == 1) {
+    m_bIsHit = true;
+    setHitValue(*m_dicHitValue, HitValues::c_keyHitPos, hit->point);
+    m_listCacheHitObj.emplace_back(&obj);
+    if (SkillShowBase* skill = m_skillShow.get()) skill->doHitEffect(&obj, m_dicHitValue);
+  }
+  if (!self) return;
+  const glm::vec2 pos(transform().position());
+  glm::vec2 surface = pos;
+  if (hit->collider && hit->collider->isSimulated()) surface = hit->collider->bounds().closestPoint(pos);
+  boomEffect(surface);
+  boomHit(pos);
+  release();
 }
 
 void NormalBulletBehaviour::boomEffect(const glm::vec2& boomPos) {

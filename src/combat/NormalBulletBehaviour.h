@@ -22,7 +22,7 @@ struct BulletType;
 
 class NormalBulletBehaviour : public platform::Component, public OnResReset {
  public:
-  /// Fresh list, dictionary and flags (creation and every reuse).
+  /// Fresh list and flags, the hit dictionary kept (creation and every reuse).
   void onReset() override;
   void setBulletType(const BulletType& bulletType);
   virtual void setFlyData(SkillShowBase* skillShow, const glm::vec2& startPos, const glm::vec2& dir,
@@ -69,7 +69,6 @@ class NormalBulletBehaviour : public platform::Component, public OnResReset {
 
  private:
   bool inCache(const platform::SceneObject* obj) const;
-  std::vector<platform::RaycastHit> m_listRayHits;
   std::vector<platform::Collider2D*> m_listOverlap;
 };
 

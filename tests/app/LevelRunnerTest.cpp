@@ -57,9 +57,10 @@ TEST_F(LevelRun, PlaysTheLevelsInTurnAndReportsPortalsAndMobs) {
   EXPECT_GE(runner.entries()[1].portalIds.size(), 3u);
 
   const auto file = dataDir() / "levels.json";
-  ASSERT_TRUE(runner.writeReport(file.string()));
+  ASSERT_TRUE(runner.writeReport(file.string(), {{"frames", 7}}));
   std::ifstream in(file);
   const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report["perFrame"]["frames"], 7) << "the caller's figures are passed through";
   EXPECT_EQ(report["exitReason"], "levels");
   EXPECT_EQ(report["levelsCompleted"], 2);
   ASSERT_EQ(report["levels"].size(), 2u);
@@ -143,7 +144,7 @@ TEST_F(LevelRun, AFallenCrystalEndsTheRunAsLostAndSaysSoInTheReport) {
   EXPECT_TRUE(runner.failure().empty()) << runner.failure();
   EXPECT_NE(runner.lost().find("the crystal fell in level 1"), std::string::npos) << runner.lost();
   const auto file = dataDir() / "lost.json";
-  ASSERT_TRUE(runner.writeReport(file.string()));
+  ASSERT_TRUE(runner.writeReport(file.string(), nlohmann::json::object()));
   std::ifstream in(file);
   const nlohmann::json report = nlohmann::json::parse(in);
   EXPECT_EQ(report["exitReason"], "lost");

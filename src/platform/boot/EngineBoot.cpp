@@ -65,7 +65,11 @@ EngineBoot::EngineBoot(const BootSettings& settings, const RegisterComponents& r
       log::error("{0}", m_startupError);
     }
   }
-  if (!device) device = std::make_unique<HeadlessRenderDevice>();
+  if (!device) {
+    auto headless = std::make_unique<HeadlessRenderDevice>();
+    headless->setBuildsFrames(settings.headlessFrames);
+    device = std::move(headless);
+  }
   m_renderer = std::make_unique<Renderer>(*m_engine, std::move(device));
   m_ui = std::make_unique<UISystem>(*m_renderer);
   m_input = std::make_unique<Input>(*m_engine, m_ui.get(), settings.touch ? PlatformKind::TOUCH : PlatformKind::DESKTOP,

@@ -32,6 +32,9 @@ struct BootSettings {
   std::optional<std::uint32_t> seed;
   bool headless = true;
   bool quietConsole = false;  // tests keep the log capture only
+  /// Headless runs only: the renderer still builds every frame's geometry (tests and
+  /// benchmarks look at it). The game's own headless runs turn it off: nobody sees them.
+  bool headlessFrames = true;
   // Window runs only (ignored when headless).
   int windowWidth = 1280;
   int windowHeight = 720;

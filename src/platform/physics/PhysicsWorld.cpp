@@ -751,10 +751,71 @@ std::size_t PhysicsWorld::overlapCircle(const glm::vec2& center, float radius, L
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
                                                 LayerMask mask) {
-  m_listHits.clear();
-  collectRay(origin, direction, distance, mask, false);
-  if (m_listHits.empty()) return std::nullopt;
-  return m_listHits.front();
+  return raycastClosest(origin, direction, distance, mask, nullptr);
+}
+
+namespace {
+
+// Walks Box2D's broad-phase tree along the ray and keeps the closest accepted shape. A
+// shape the ray starts inside (Box2D's own ray test skips those) is met at distance 0;
+// only shapes whose boxes the ray crosses are asked, so no query runs before the ray.
+template <typename Accept>
+struct ClosestRayWalk {
+  const b2BroadPhase& broadPhase;
+  b2Vec2 origin;
+  Accept accept;  // (fixture, fraction, point, normal) -> clip value, as b2RayCastCallback
+
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+    b2Fixture* fixture = proxy->fixture;
+    b2RayCastOutput output;
+    if (fixture->RayCast(&output, input, proxy->childIndex)) {
+      const float fraction = output.fraction;
+      const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+      return accept(fixture, fraction, point, output.normal, false);
+    }
+    if (fixture->TestPoint(origin)) return accept(fixture, 0.0f, origin, b2Vec2_zero, true);
+    return input.maxFraction;
+  }
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycastClosest(const glm::vec2& origin, const glm::vec2& direction,
+                                                       float distance, LayerMask mask, const RayFilter* filter) {
+  if (!finite(origin) || !finite(direction) || std::isnan(distance) || mask == 0) return std::nullopt;
+  distance = std::clamp(distance, 0.0f, kMaxQueryDistance);
+  const float length = glm::length(direction);
+  const glm::vec2 dir = length > 1.0e-6f ? direction / length : glm::vec2(0.0f);
+  // A ray of no length still meets the shapes that contain its start.
+  const float reach = length > 1.0e-6f && distance > 1.0e-6f ? distance : 0.0f;
+  // Smallest clip value: a hit at the start must not end the walk (Box2D stops at 0),
+  // other shapes containing the start may come first in joining order.
+  constexpr float kStartClip = 1.0e-7f;
+
+  std::optional<RaycastHit> best;
+  const auto accept = [&](b2Fixture* fixture, float fraction, const b2Vec2& point, const b2Vec2& normal,
+                          bool inside) -> float {
+    if (!inside && reach <= 0.0f) return -1.0f;  // crossed by the hair, not containing its start
+    Collider2D* collider = colliderOf(*fixture, mask);
+    if (!collider || (filter && !filter->stopsRay(*collider))) return -1.0f;  // passed through
+    const float d = inside ? 0.0f : fraction * reach;
+    if (best && (d > best->distance || (d == best->distance && collider->m_serial >= best->collider->m_serial)))
+      return std::max(fraction, kStartClip);
+    best =
+        RaycastHit{collider, &collider->gameObject(), inside ? origin : toGlm(point), inside ? -dir : toGlm(normal), d};
+    return std::max(fraction, kStartClip);
+  };
+  const b2BroadPhase& broadPhase = m_world->GetContactManager().m_broadPhase;
+  ClosestRayWalk<decltype(accept)> walk{broadPhase, toB2(origin), accept};
+  b2RayCastInput input;
+  input.p1 = toB2(origin);
+  // Box2D's tree needs a segment: a ray of no length is a hair long, and only shapes
+  // containing its start can be met.
+  input.p2 = toB2(origin + (reach > 0.0f ? dir * reach : glm::vec2(1.0e-5f, 0.0f)));
+  input.maxFraction = 1.0f;
+  broadPhase.RayCast(&walk, input);
+  return best;
 }
 
 std::size_t PhysicsWorld::raycastAll(const glm::vec2& origin, const glm::vec2& direction, float distance,

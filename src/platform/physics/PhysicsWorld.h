@@ -45,6 +45,16 @@ struct RaycastHit {
   float distance = 0.0f;          // from the origin, world units
 };
 
+/// Decides, for a ray, whether a collider it meets stops it or is passed through (a
+/// bullet flying on through the dead). Asked while the ray is cast; must not change the world.
+class RayFilter {
+ public:
+  virtual bool stopsRay(Collider2D& collider) const = 0;
+
+ protected:
+  ~RayFilter() = default;
+};
+
 struct CircleCastHit : RaycastHit {
   /// Centre of the cast circle when it touches the shape.
   glm::vec2 centroid{0.0f};
@@ -96,6 +106,10 @@ class PhysicsWorld {
   /// `distance`, or none.
   std::optional<RaycastHit> raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
                                     LayerMask mask);
+  /// The first collider along the ray that `filter` lets stop it (any, without a
+  /// filter), or none: one pass through Box2D's tree, the filter asked in its callback.
+  std::optional<RaycastHit> raycastClosest(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                                           LayerMask mask, const RayFilter* filter);
   /// Every collider along the ray, nearest first (ties in joining order). Fills `out`.
   std::size_t raycastAll(const glm::vec2& origin, const glm::vec2& direction, float distance, LayerMask mask,
                          std::vector<RaycastHit>& out);
@@ -106,6 +120,8 @@ class PhysicsWorld {
                                           float distance, LayerMask mask);
 
   std::size_t bodyCount() const { return m_listBodies.size(); }
+  /// The Box2D world underneath, for benchmarks that set the engine against plain Box2D.
+  b2World& box2d() { return *m_world; }
   std::size_t colliderCount() const { return m_listColliders.size(); }
   std::uint64_t stepCount() const { return m_stepCount; }
 

@@ -5,7 +5,6 @@
 #include "platform/scene/SceneObject.h"
 
 #include <cmath>
-#include <vector>
 
 namespace cg::platform {
 
@@ -73,9 +72,8 @@ void AnimationPlayer::fireEnd() {
   m_bFinished = true;
   const std::string state = currentState();  // a handler may play another state
   if (m_onStateEnd) m_onStateEnd(state);
-  std::vector<AnimationEndReceiver*> receivers;
-  gameObject().getComponents<AnimationEndReceiver>(receivers);
-  for (AnimationEndReceiver* receiver : receivers) receiver->onAnimationEnd(state);
+  gameObject().forEachComponent<AnimationEndReceiver>(
+      [&](AnimationEndReceiver& receiver) { receiver.onAnimationEnd(state); });
 }
 
 bool FieldCodec<AnimationState>::decode(const nlohmann::json& j, AnimationState& out, std::string& error) {

@@ -21,6 +21,9 @@ class RenderDevice {
   virtual ~RenderDevice() = default;
 
   virtual bool headless() const = 0;
+  /// False when nothing looks at the frames: the renderer then does no drawing work at
+  /// all (no culling, vertices, batches or UI passes) and only counts the live sprites.
+  virtual bool wantsFrames() const { return true; }
   /// Drawable size in pixels.
   virtual glm::ivec2 outputSize() const = 0;
 
@@ -40,8 +43,11 @@ class RenderDevice {
   virtual void forget(TextureHandle&) {}
 };
 
-/// Draws nothing; its output size can be set (a test of a 1280 x 720 window). On request
-/// it keeps the geometry submitted in the current frame, for tests to look at.
+/// Draws nothing; its output size can be set (a test of a 1280 x 720 window). By default
+/// the renderer still builds every frame for it as for a window (tests and benchmarks
+/// look at the counts and the order); `setBuildsFrames(false)` spares that work when no
+/// one looks (the game's headless runs). On request it keeps the geometry submitted in
+/// the current frame, for tests to look at.
 class HeadlessRenderDevice final : public RenderDevice {
  public:
   struct Submission {
@@ -52,6 +58,8 @@ class HeadlessRenderDevice final : public RenderDevice {
   explicit HeadlessRenderDevice(glm::ivec2 size = {1920, 1080}) : m_size(size) {}
 
   bool headless() const override { return true; }
+  bool wantsFrames() const override { return m_bBuildsFrames || m_bCapture; }
+  void setBuildsFrames(bool builds) { m_bBuildsFrames = builds; }
   glm::ivec2 outputSize() const override { return m_size; }
   void setOutputSize(glm::ivec2 size);
 
@@ -68,6 +76,7 @@ class HeadlessRenderDevice final : public RenderDevice {
 
  private:
   glm::ivec2 m_size;
+  bool m_bBuildsFrames = true;
   bool m_bCapture = false;
   std::vector<Submission> m_submissions;
 };

@@ -50,6 +50,12 @@ void Renderer::removeSprite(SpriteRenderer& sprite) {
   ++m_holes;
 }
 
+void Renderer::compactSprites() {
+  std::erase(m_sprites, nullptr);
+  m_holes = 0;
+  for (std::size_t i = 0; i < m_sprites.size(); ++i) m_sprites[i]->m_slot = static_cast<int>(i);
+}
+
 void Renderer::sortSprites() {
   if (m_holes > 0) {
     std::erase(m_sprites, nullptr);
@@ -73,7 +79,6 @@ void Renderer::drawWorld(const Camera& camera) {
   const float k = camera.pixelsPerUnit(viewport);
   const glm::vec3 eye = camera.transform().position();
   const bool headless = m_device->headless();
-  static const glm::vec2 kUvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
 
   for (const SpriteRenderer* renderer : m_sprites) {
     if (!renderer) continue;
@@ -100,7 +105,9 @@ void Renderer::drawWorld(const Camera& camera) {
       continue;
     }
     if (!headless && !m_device->prepare(*texture)) continue;
-    m_batcher.addQuad(texture, corners, kUvs, GeometryBatcher::toColor(renderer->m_color));
+    const glm::vec2 uvs[4] = {sprite->uv({0.0f, 1.0f}), sprite->uv({1.0f, 1.0f}), sprite->uv({1.0f, 0.0f}),
+                              sprite->uv({0.0f, 0.0f})};
+    m_batcher.addQuad(texture, corners, uvs, GeometryBatcher::toColor(renderer->m_color));
     m_drawOrder.push_back(renderer);
     ++m_stats.spritesDrawn;
   }
@@ -109,16 +116,26 @@ void Renderer::drawWorld(const Camera& camera) {
 
 void Renderer::renderFrame() {
   m_stats = RenderStats{};
+  m_stats.spritesLive = static_cast<int>(m_sprites.size() - m_holes);
   m_drawOrder.clear();
+  if (!m_device->wantsFrames()) {
+    // The list still sheds the holes of pooled objects coming and going.
+    if (m_holes > m_sprites.size() / 2) compactSprites();
+    takeScreenshotIfDue();
+    return;
+  }
   const Camera* camera = mainCamera();
   m_device->beginFrame(camera ? camera->clearColor() : glm::vec4(0.106f, 0.133f, 0.173f, 1.0f));
   if (camera) drawWorld(*camera);
   m_overlay.run(*this);
-  if (m_bScreenshotPending && m_engine.clock().frameCount() >= m_screenshotFrame) {
-    m_bScreenshotPending = false;
-    m_screenshotResult = m_device->saveScreenshot(m_screenshotFile);
-  }
+  takeScreenshotIfDue();
   m_device->present();
+}
+
+void Renderer::takeScreenshotIfDue() {
+  if (!m_bScreenshotPending || m_engine.clock().frameCount() < m_screenshotFrame) return;
+  m_bScreenshotPending = false;
+  m_screenshotResult = m_device->saveScreenshot(m_screenshotFile);
 }
 
 void Renderer::requestScreenshot(std::filesystem::path file, std::uint64_t frame) {

@@ -3,7 +3,8 @@
 // (sprite renderers in sorting order, culled to the window), then the overlay passes
 // (the UI canvas), then the optional screenshot, then present. Draws through the back
 // end chosen at start-up; with the headless one every step runs except the SDL calls,
-// so the draw order and the draw-call count stay observable.
+// so the draw order and the draw-call count stay observable, unless the back end wants
+// no frames: then nothing is drawn and only the live sprites are counted.
 
 #include "platform/render/GeometryBatcher.h"
 #include "platform/render/RenderDevice.h"
@@ -22,6 +23,7 @@ class Engine;
 class SpriteRenderer;
 
 struct RenderStats {
+  int spritesLive = 0;  // enabled sprite renderers, drawn or not
   int spritesDrawn = 0;
   int spritesCulled = 0;
   int worldDrawCalls = 0;
@@ -70,7 +72,9 @@ class Renderer {
 
  private:
   void sortSprites();
+  void compactSprites();
   void drawWorld(const Camera& camera);
+  void takeScreenshotIfDue();
 
   Engine& m_engine;
   std::unique_ptr<RenderDevice> m_device;

@@ -6,6 +6,9 @@
 #include <SDL_image.h>
 #include <glm/common.hpp>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace cg::platform {
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::open(const WindowSettings& settings, std::string& error) {
@@ -91,29 +94,90 @@ void SdlRenderDevice::track(TextureHandle& texture) {
 
 void SdlRenderDevice::forget(TextureHandle& texture) { m_loaded.erase(&texture); }
 
+namespace {
+
+/// An image file as pixels: SVGs rasterised at `size`, other formats at their own size.
+SDL_Surface* loadImage(const std::string& file, glm::ivec2 size) {
+  const bool svg = file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".svg") == 0;
+  if (!svg) return IMG_Load(file.c_str());
+  SDL_Surface* surface = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+    surface = IMG_LoadSizedSVG_RW(rw, size.x, size.y);
+    SDL_RWclose(rw);
+  }
+  return surface;
+}
+
+/// `image` as RGBA32 pixels of exactly `size`. An image of another size (a bitmap, or an
+/// SVG whose shape differs from the sprite's: SDL_image keeps its aspect) is stretched
+/// with linear filtering, as drawing it into the sprite's quad used to do.
+SDL_Surface* toPiece(SDL_Surface* image, glm::ivec2 size) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba || (rgba->w == size.x && rgba->h == size.y)) return rgba;
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+  if (scaled && SDL_SoftStretchLinear(rgba, nullptr, scaled, nullptr) != 0) {
+    SDL_FreeSurface(scaled);
+    scaled = nullptr;
+  }
+  SDL_FreeSurface(rgba);
+  return scaled;
+}
+
+/// Copies `piece` (RGBA32) into `page` at its place, repeating its edge pixels into the
+/// gutter around it so that filtering at the sprite's edge sees the sprite's own pixels.
+void blitWithGutter(const SDL_Surface& piece, SDL_Surface& page, glm::ivec2 at, int gutter) {
+  const int w = piece.w, h = piece.h;
+  for (int y = -gutter; y < h + gutter; ++y) {
+    const int py = at.y + y;
+    if (py < 0 || py >= page.h) continue;
+    const auto* src = reinterpret_cast<const Uint32*>(
+        static_cast<const Uint8*>(piece.pixels) + static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * piece.pitch);
+    auto* dst =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(page.pixels) + static_cast<std::ptrdiff_t>(py) * page.pitch);
+    for (int x = -gutter; x < w + gutter; ++x) {
+      const int px = at.x + x;
+      if (px >= 0 && px < page.w) dst[px] = src[std::clamp(x, 0, w - 1)];
+    }
+  }
+}
+
+}  // namespace
+
+SDL_Surface* SdlRenderDevice::rasterisePage(const TextureHandle& texture) {
+  SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, texture.size.x, texture.size.y, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!page) return nullptr;
+  SDL_FillRect(page, nullptr, 0);  // transparent where no image lies
+  for (const TexturePiece& piece : texture.pieces) {
+    SDL_Surface* image = loadImage(piece.file, piece.size);
+    SDL_Surface* pixels = image ? toPiece(image, piece.size) : nullptr;
+    if (image) SDL_FreeSurface(image);
+    if (!pixels) {
+      // The other images of the page still show; this one draws as nothing.
+      log::error("cannot load the image {0}: {1}", piece.file, IMG_GetError());
+      continue;
+    }
+    SDL_LockSurface(pixels);
+    blitWithGutter(*pixels, *page, piece.position, piece.gutter);
+    SDL_UnlockSurface(pixels);
+    SDL_FreeSurface(pixels);
+  }
+  return page;
+}
+
 bool SdlRenderDevice::prepare(TextureHandle& texture) {
   if (texture.native) return true;
-  if (texture.failed || texture.file.empty()) return false;
-  SDL_Surface* surface = nullptr;
-  const auto& file = texture.file;
-  const bool svg = file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".svg") == 0;
-  if (svg) {
-    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-      surface = IMG_LoadSizedSVG_RW(rw, texture.size.x, texture.size.y);
-      SDL_RWclose(rw);
-    }
-  } else {
-    surface = IMG_Load(file.c_str());
-  }
+  if (texture.failed || (texture.file.empty() && texture.pieces.empty())) return false;
+  const std::string what = texture.pieces.empty() ? texture.file : "an atlas page";
+  SDL_Surface* surface = texture.pieces.empty() ? loadImage(texture.file, texture.size) : rasterisePage(texture);
   if (!surface) {
-    log::error("cannot load the image {0}: {1}", file, IMG_GetError());
+    log::error("cannot load the image {0}: {1}", what, IMG_GetError());
     texture.failed = true;
     return false;
   }
   texture.native = SDL_CreateTextureFromSurface(m_renderer, surface);
   SDL_FreeSurface(surface);
   if (!texture.native) {
-    log::error("cannot create a texture for {0}: {1}", file, SDL_GetError());
+    log::error("cannot create a texture for {0}: {1}", what, SDL_GetError());
     texture.failed = true;
     return false;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The window back end: an SDL window with an accelerated, vsynced renderer and render
-// batching on. Textures are loaded on first use (SVG rasterised at the sprite's pixel
-// size) and freed when the device goes away.
+// batching on. Textures are made on first use (an atlas page: each of its SVGs rasterised
+// at its sprite's pixel size into its rectangle) and freed when the device goes away.
 
 #include "platform/render/RenderDevice.h"
 
@@ -43,6 +43,10 @@ class SdlRenderDevice final : public RenderDevice {
   glm::ivec2 windowSize() const;
   void setFullscreen(bool fullscreen);
   bool fullscreen() const;
+
+  /// The pixels of an atlas page (RGBA32, owned by the caller): every piece rasterised at
+  /// its place with its edge repeated into its gutter, transparent elsewhere. Needs no window.
+  static SDL_Surface* rasterisePage(const TextureHandle& texture);
 
  private:
   SdlRenderDevice() = default;

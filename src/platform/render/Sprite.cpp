@@ -13,8 +13,14 @@ TextureHandle::~TextureHandle() {
   if (native) SDL_DestroyTexture(native);
 }
 
-Sprite::Sprite(std::string name, std::shared_ptr<TextureHandle> texture, glm::ivec2 pixelSize, glm::vec2 pivot)
-    : m_name(std::move(name)), m_texture(std::move(texture)), m_pixelSize(pixelSize), m_pivot(pivot) {}
+Sprite::Sprite(std::string name, std::shared_ptr<TextureHandle> texture, glm::ivec2 pixelSize, glm::vec2 pivot,
+               glm::vec2 uvMin, glm::vec2 uvMax)
+    : m_name(std::move(name)),
+      m_texture(std::move(texture)),
+      m_pixelSize(pixelSize),
+      m_pivot(pivot),
+      m_uvMin(uvMin),
+      m_uvMax(uvMax) {}
 
 std::shared_ptr<const Sprite> Sprite::placeholder(std::string name) {
   return std::make_shared<const Sprite>(std::move(name), nullptr, glm::ivec2(0, 0), glm::vec2(0.5f, 0.5f));

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteAtlas.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/AtlasPacker.h"
 #include "platform/resources/ResourcePath.h"
 #include "platform/resources/Resources.h"
 
@@ -28,7 +29,7 @@ glm::ivec2 naturalSize(const std::string& file) {
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::fromJson(std::string name, std::string_view json, Resources& resources,
-                                                   const TextureSource& textures, std::string& error) {
+                                                   std::string& error) {
   const auto doc = nlohmann::json::parse(json, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = "not a JSON object";
@@ -39,10 +40,19 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::fromJson(std::string name, std::string
     error = "needs a \"sprites\" object (sprite name -> { \"file\", \"size\", \"pivot\" })";
     return nullptr;
   }
-  auto atlas = std::make_shared<SpriteAtlas>();
-  atlas->m_name = std::move(name);
+  // First every entry is read and its image found; then the images are packed.
+  struct Entry {
+    std::string name;
+    glm::ivec2 pixelSize{0, 0};
+    glm::vec2 pivot{0.5f};
+    int slot = -1;  // none: the image is missing, the sprite draws nothing
+  };
+  std::vector<Entry> entries;
+  std::vector<AtlasSlot> slots;
+  std::vector<std::string> slotFiles;
+  std::map<std::string, int> slotOf;  // "file|WxH" -> slot
   for (const auto& [spriteName, entry] : it->items()) {
-    const std::string where = atlas->m_name + ":" + spriteName;
+    const std::string where = name + ":" + spriteName;
     if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
       error = "sprite \"" + spriteName + "\" needs a \"file\" string";
       return nullptr;
@@ -61,20 +71,58 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::fromJson(std::string name, std::string
     const auto canonical = normalizeResourcePath(fileName);
     std::optional<std::filesystem::path> file;
     if (canonical) file = resources.locate("sprites/" + *canonical);
-    std::shared_ptr<TextureHandle> texture;
-    glm::ivec2 pixelSize(size);
+    Entry out{spriteName, glm::ivec2(size), pivot, -1};
     if (!file) {
       log::error("sprite {0}: image \"sprites/{1}\" not found", where, fileName);
     } else {
-      if (pixelSize.x == 0) pixelSize = naturalSize(file->string());
-      if (pixelSize.x <= 0 || pixelSize.y <= 0) {
+      if (out.pixelSize.x == 0) out.pixelSize = naturalSize(file->string());
+      if (out.pixelSize.x <= 0 || out.pixelSize.y <= 0) {
         log::error("sprite {0}: cannot read the size of \"{1}\"", where, file->string());
-        pixelSize = {0, 0};
+        out.pixelSize = {0, 0};
       } else {
-        texture = textures(file->string(), pixelSize);
+        const std::string key =
+            file->string() + "|" + std::to_string(out.pixelSize.x) + "x" + std::to_string(out.pixelSize.y);
+        const auto [found, added] = slotOf.emplace(key, static_cast<int>(slots.size()));
+        if (added) {
+          slots.push_back(AtlasSlot{out.pixelSize});
+          slotFiles.push_back(file->string());
+        }
+        out.slot = found->second;
       }
     }
-    atlas->m_sprites.emplace(spriteName, std::make_shared<const Sprite>(where, std::move(texture), pixelSize, pivot));
+    entries.push_back(std::move(out));
+  }
+
+  auto atlas = std::make_shared<SpriteAtlas>();
+  atlas->m_name = std::move(name);
+  for (const glm::ivec2 pageSize : AtlasPacker::pack(slots)) {
+    auto page = std::make_shared<TextureHandle>();
+    page->size = pageSize;
+    atlas->m_pages.push_back(std::move(page));
+  }
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].page < 0) continue;
+    TextureHandle& page = *atlas->m_pages[static_cast<std::size_t>(slots[i].page)];
+    page.pieces.push_back(TexturePiece{slotFiles[i], slots[i].size, slots[i].position, AtlasPacker::kGutter});
+  }
+  for (Entry& entry : entries) {
+    const std::string where = atlas->m_name + ":" + entry.name;
+    std::shared_ptr<TextureHandle> texture;
+    glm::vec2 uvMin(0.0f), uvMax(1.0f);
+    if (entry.slot >= 0) {
+      const AtlasSlot& slot = slots[static_cast<std::size_t>(entry.slot)];
+      if (slot.page < 0) {
+        log::error("sprite {0}: {1}x{2} pixels do not fit a texture page of {3}", where, slot.size.x, slot.size.y,
+                   AtlasPacker::kMaxPageSide);
+      } else {
+        texture = atlas->m_pages[static_cast<std::size_t>(slot.page)];
+        const glm::vec2 pageSize(texture->size);
+        uvMin = glm::vec2(slot.position) / pageSize;
+        uvMax = glm::vec2(slot.position + slot.size) / pageSize;
+      }
+    }
+    atlas->m_sprites.emplace(entry.name, std::make_shared<const Sprite>(where, std::move(texture), entry.pixelSize,
+                                                                        entry.pivot, uvMin, uvMax));
   }
   return atlas;
 }

@@ -45,9 +45,7 @@ std::shared_ptr<const SpriteAtlas> SpriteLibrary::atlas(std::string_view name) {
     log::error("sprite atlas \"SpriteAtlas/{0}\" not found (looked for atlases/{0}.json)", *canonical);
   } else {
     std::string error;
-    loaded = SpriteAtlas::fromJson(
-        *canonical, *text, Resources::shared(),
-        [this](const std::string& file, glm::ivec2 size) { return textureFor(file, size); }, error);
+    loaded = SpriteAtlas::fromJson(*canonical, *text, Resources::shared(), error);
     if (!loaded) log::error("sprite atlas atlases/{0}.json: {1}", *canonical, error);
   }
   m_atlases.emplace(std::string(name), loaded);
@@ -68,28 +66,15 @@ SpriteRef SpriteLibrary::sprite(std::string_view reference) {
   return result;
 }
 
-std::shared_ptr<TextureHandle> SpriteLibrary::textureFor(const std::string& file, glm::ivec2 size) {
-  const std::string key = file + "|" + std::to_string(size.x) + "x" + std::to_string(size.y);
-  auto& slot = m_textures[key];
-  if (!slot) {
-    slot = std::make_shared<TextureHandle>();
-    slot->file = file;
-    slot->size = size;
-  }
-  return slot;
-}
-
 std::vector<std::shared_ptr<TextureHandle>> SpriteLibrary::textures() const {
   std::vector<std::shared_ptr<TextureHandle>> out;
-  out.reserve(m_textures.size());
-  for (const auto& [key, texture] : m_textures) out.push_back(texture);
+  for (const auto& [name, atlas] : m_atlases) {
+    if (atlas) out.insert(out.end(), atlas->pages().begin(), atlas->pages().end());
+  }
   return out;
 }
 
-void SpriteLibrary::clearCache() {
-  m_atlases.clear();
-  m_textures.clear();
-}
+void SpriteLibrary::clearCache() { m_atlases.clear(); }
 
 SpriteLibrary& SpriteLibrary::shared() {
   static SpriteLibrary library;

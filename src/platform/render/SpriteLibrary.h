@@ -1,6 +1,6 @@
 #pragma once
 // Loads sprite atlases by resource path ("SpriteAtlas/NAME" -> atlases/NAME.json), once,
-// and resolves sprite references. Texture slots are shared: one per image file and size.
+// and resolves sprite references. Each atlas draws from its own texture pages.
 //
 // Sprite references, in templates and code, take one of these forms:
 //   "SpriteAtlas/Mobs:slime"   atlas resource path, a colon, the sprite name
@@ -31,7 +31,7 @@ class SpriteLibrary {
   /// Splits a reference into atlas name and sprite name; false when it has none of the forms.
   static bool parseReference(std::string_view reference, std::string& atlas, std::string& sprite);
 
-  /// Every texture slot handed out so far (the window back end preloads from it).
+  /// The texture pages of every atlas loaded so far.
   std::vector<std::shared_ptr<TextureHandle>> textures() const;
 
   /// Forgets every atlas (a new set of asset roots).
@@ -40,10 +40,7 @@ class SpriteLibrary {
   static SpriteLibrary& shared();
 
  private:
-  std::shared_ptr<TextureHandle> textureFor(const std::string& file, glm::ivec2 size);
-
   std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>> m_atlases;  // none = failed
-  std::map<std::string, std::shared_ptr<TextureHandle>, std::less<>> m_textures;
 };
 
 /// Sprite fields of templates: a reference string or null. A reference that does not

@@ -80,6 +80,16 @@ class SceneObject : public Tracked {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDestroyed(*c)) out.push_back(t);
     }
   }
+  /// Calls `f` with each live T on this object, without a list of its own (nothing is
+  /// allocated); components added while it walks are not visited.
+  template <typename T, typename F>
+  void forEachComponent(F&& f) const {
+    const std::size_t count = m_components.size();
+    for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
+      Component* c = m_components[i].get();
+      if (auto* t = dynamic_cast<T*>(c); t && !componentDestroyed(*c)) f(*t);
+    }
+  }
   /// The first T on this object or a descendant (depth first); inactive ones only if asked.
   template <typename T>
   T* getComponentInChildren(bool includeInactive = false) const {

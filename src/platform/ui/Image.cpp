@@ -46,7 +46,8 @@ void Image::draw(UIDrawContext& context, const glm::mat3& toScreen, const UIRect
   const float right = area.min.x + (area.max.x - area.min.x) * m_fillAmount;
   const glm::vec2 corners[4] = {apply(toScreen, {area.min.x, area.min.y}), apply(toScreen, {right, area.min.y}),
                                 apply(toScreen, {right, area.max.y}), apply(toScreen, {area.min.x, area.max.y})};
-  const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {m_fillAmount, 1.0f}, {m_fillAmount, 0.0f}, {0.0f, 0.0f}};
+  const glm::vec2 uvs[4] = {m_sprite->uv({0.0f, 1.0f}), m_sprite->uv({m_fillAmount, 1.0f}),
+                            m_sprite->uv({m_fillAmount, 0.0f}), m_sprite->uv({0.0f, 0.0f})};
   context.batcher.addQuad(texture, corners, uvs, GeometryBatcher::toColor(color));
 }
 

@@ -1,10 +1,10 @@
 // Ticking a tree must not touch the heap: hundreds of mobs tick every frame on a phone.
 // This executable counts every global allocation while a tree ticks.
 
-#include "AllocationCounter.h"
 #include "TestTasks.h"
 #include "platform/behaviour/TreeInstance.h"
 #include "platform/behaviour/TreeLibrary.h"
+#include "platform/memory/AllocationCounter.h"
 #include "platform/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +32,13 @@ TEST(TreeTick, AllocatesNothing) {
   platform::TreeInstance instance(asset);
   ASSERT_TRUE(instance.setVariable("MobGameObj", platform::Ref<platform::SceneObject>(&target), error)) << error;
 
-  const long before = allocationCount();
+  const long before = platform::allocationCount();
   for (int i = 0; i < 300; ++i) {
     instance.tick(0.02f);
     if (i == 100) instance.setVariable("Ready", true, error);
     if (i == 200) instance.restart();
   }
-  EXPECT_EQ(allocationCount() - before, 0);
+  EXPECT_EQ(platform::allocationCount() - before, 0);
   EXPECT_GT(*instance.variableAs<int>("Count"), 0) << "the reactive branch must have run";
 }
 

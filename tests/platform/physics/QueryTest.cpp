@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -108,6 +109,58 @@ TEST_F(PhysicsQueries, RaycastAllListsEveryHitNearestFirst) {
   EXPECT_NEAR(hits[1].distance, 1.5f, 1e-4f);
   for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
   EXPECT_EQ(world().raycastAll({0, 0}, {1, 0}, 3.0f, bit("Mob"), hits), 2u);
+}
+
+TEST_F(PhysicsQueries, ClosestRayPassesThroughWhatItsFilterRefusesAndAgreesWithRaycastAll) {
+  struct SkipNamed final : platform::RayFilter {
+    std::vector<std::string> skipped;
+    bool stopsRay(Collider2D& c) const override {
+      return std::find(skipped.begin(), skipped.end(), c.gameObject().name()) == skipped.end();
+    }
+  };
+  mob("C", {6, 0});
+  mob("TieB", {4, 0.3f});
+  mob("TieA", {4, -0.3f});  // as near as TieB, joined later
+  mob("A", {2, 0});
+  mob("Origin", {0, 0}, 0.6f);  // contains the start
+  wall("Wall", {8, 0}, {1, 4});
+  steps(1);
+  const platform::LayerMask mask = bit("Mob") | bit("Wall");
+  SkipNamed filter;
+  const struct {
+    std::vector<std::string> skipped;
+    const char* expected;  // nullptr: nothing
+    float distance;
+  } cases[] = {
+      {{}, "Origin", 0.0f},
+      {{"Origin"}, "A", 1.5f},
+      {{"Origin", "A"}, "TieB", 3.65f},
+      {{"Origin", "A", "TieB"}, "TieA", 3.65f},
+      {{"Origin", "A", "TieB", "TieA"}, "C", 5.5f},
+      {{"Origin", "A", "TieB", "TieA", "C"}, "Wall", 7.5f},
+      {{"Origin", "A", "TieB", "TieA", "C", "Wall"}, nullptr, 0.0f},
+  };
+  std::vector<platform::RaycastHit> all;
+  world().raycastAll({0, 0}, {1, 0}, 20.0f, mask, all);
+  for (const auto& c : cases) {
+    filter.skipped = c.skipped;
+    const auto hit = world().raycastClosest({0, 0}, {1, 0}, 20.0f, mask, &filter);
+    const std::string what = c.expected ? c.expected : "nothing";
+    ASSERT_EQ(hit.has_value(), c.expected != nullptr) << what;
+    if (!hit) continue;
+    EXPECT_EQ(hit->object->name(), c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 0.1f) << what;
+    // The first hit of the full list that the filter lets stop the ray, to the bit.
+    const auto first = std::find_if(all.begin(), all.end(),
+                                    [&](const platform::RaycastHit& h) { return filter.stopsRay(*h.collider); });
+    ASSERT_NE(first, all.end());
+    EXPECT_EQ(first->collider, hit->collider) << what;
+    EXPECT_EQ(first->point, hit->point) << what;
+    EXPECT_EQ(first->distance, hit->distance) << what;
+  }
+  // A ray of no length meets only what contains its start.
+  EXPECT_EQ(world().raycastClosest({0, 0}, {0, 0}, 5.0f, mask, nullptr)->object->name(), "Origin");
+  EXPECT_FALSE(world().raycastClosest({1.0f, 0}, {1, 0}, 0.0f, mask, nullptr));
 }
 
 TEST_F(PhysicsQueries, CircleCastFindsWhatARayWouldMissAndReportsTheCentroid) {

@@ -55,6 +55,28 @@ TEST_F(SpriteRendering, DisabledInactiveDestroyedAndOffScreenRenderersDrawNothin
   EXPECT_EQ(renderer().stats().spritesCulled, 1);
 }
 
+TEST_F(SpriteRendering, ABackEndThatWantsNoFramesGetsNoDrawingWorkButTheLiveCount) {
+  addSprite("A", "DemoShapes:gem", {0.0f, 0.0f});
+  auto* b = addSprite("B", "DemoShapes:star", {0.5f, 0.0f});
+  addSprite("Far", "DemoShapes:gem", {90.0f, 0.0f});
+  device().setCapture(false);
+  device().setBuildsFrames(false);
+  step();
+  EXPECT_TRUE(drawn().empty());
+  EXPECT_EQ(renderer().stats().spritesDrawn, 0);
+  EXPECT_EQ(renderer().stats().spritesCulled, 0) << "not even culled";
+  EXPECT_EQ(renderer().stats().drawCalls(), 0);
+  EXPECT_EQ(renderer().stats().spritesLive, 3);
+  b->setEnabled(false);
+  step();
+  EXPECT_EQ(renderer().stats().spritesLive, 2);
+  // Asked for frames again (a test capturing them), it draws as before.
+  device().setBuildsFrames(true);
+  step();
+  EXPECT_EQ(drawn().size(), 1u);
+  EXPECT_EQ(renderer().stats().spritesCulled, 1);
+}
+
 TEST_F(SpriteRendering, ConsecutiveSpritesOfOneTextureShareADrawCall) {
   // Orders 0..5 alternate two textures: every sprite needs its own call.
   for (int i = 0; i < 6; ++i) addSprite("S", i % 2 ? "DemoShapes:gem" : "Demo:icon_coin", {0.0f, 0.0f}, i);
@@ -82,11 +104,11 @@ TEST_F(SpriteRendering, QuadFollowsPositionScaleMirroringAndRotation) {
   EXPECT_FLOAT_EQ(v[2].position.x, 740.0f + 64.0f);
   EXPECT_FLOAT_EQ(v[2].position.y, 310.0f - 64.0f);
 
-  // Mirrored: the left texture edge (u = 0) lands on the right.
+  // Mirrored: the sprite's left edge in its atlas page lands on the right.
   gem->transform().setLocalScale(glm::vec3(-2.0f, 1.0f, 1.0f));
   step();
   const auto& m = device().submissions()[0].vertices;
-  EXPECT_FLOAT_EQ(m[0].tex_coord.x, 0.0f);
+  EXPECT_FLOAT_EQ(m[0].tex_coord.x, gem->sprite()->uv({0.0f, 1.0f}).x);
   EXPECT_FLOAT_EQ(m[0].position.x, 740.0f + 128.0f);
 
   // A quarter turn about the screen axis puts the bottom-left corner at the bottom-right.

@@ -1,7 +1,7 @@
 // Running tweens must not allocate per frame: this executable counts every operator new.
 
-#include "AllocationCounter.h"
 #include "EngineFixture.h"
+#include "platform/memory/AllocationCounter.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenRunner.h"
@@ -43,9 +43,9 @@ TEST_F(TweenAllocation, RunningTweensAndSequencesAllocateNothingPerFrame) {
     }
   }
   runner->update(0.0f, 0.0f);  // starts them all
-  const long before = allocationCount();
+  const long before = platform::allocationCount();
   for (int frame = 0; frame < 600; ++frame) runner->update(1.0f / 60.0f, 1.0f / 60.0f);
-  EXPECT_EQ(allocationCount() - before, 0);
+  EXPECT_EQ(platform::allocationCount() - before, 0);
   EXPECT_EQ(runner->activeCount(), 200u);
   EXPECT_LT(paints[1]->m_fill, 1.0f);
 }

@@ -33,7 +33,10 @@ TEST_F(UIFixture, ImageFillAmountShowsTheLeftPartAndIsClamped) {
   EXPECT_FLOAT_EQ(lo, 300.0f);
   EXPECT_FLOAT_EQ(hi, 400.0f);
   ASSERT_EQ(device().submissions().size(), 1u);
-  EXPECT_FLOAT_EQ(device().submissions()[0].vertices[1].tex_coord.x, 0.25f);  // the texture is cut, not squeezed
+  // The sprite's rectangle is cut, not squeezed: a quarter of its width in its atlas page.
+  const auto& sprite = *image->sprite();
+  const float quarter = sprite.uv({0.0f, 0.0f}).x + 0.25f * (sprite.uv({1.0f, 0.0f}).x - sprite.uv({0.0f, 0.0f}).x);
+  EXPECT_FLOAT_EQ(device().submissions()[0].vertices[1].tex_coord.x, quarter);
 
   image->setFillAmount(1.5f);
   EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
