@@ -221,6 +221,12 @@ std::vector<std::string> PrefsStore::keys() const {
   return out;
 }
 
+std::optional<PrefValue> PrefsStore::value(std::string_view key) const {
+  const auto it = m_values.find(key);
+  if (it == m_values.end()) return std::nullopt;
+  return it->second;
+}
+
 std::string PrefsStore::getString(std::string_view key, std::string_view defaultValue) const {
   const auto it = m_values.find(key);
   if (it == m_values.end()) return std::string(defaultValue);

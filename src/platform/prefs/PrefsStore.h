@@ -74,6 +74,8 @@ class PrefsStore {
   bool hasKey(std::string_view key) const;
   /// Every key that holds a value, in key order.
   std::vector<std::string> keys() const;
+  /// The value of either kind, or none.
+  std::optional<PrefValue> value(std::string_view key) const;
   std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
   std::int64_t getInt(std::string_view key, std::int64_t defaultValue = 0) const;
   void setString(std::string_view key, std::string_view value);

@@ -1,12 +1,11 @@
 #include "EngineFixture.h"
+#include "SqlConnection.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sqlite3.h>
 
 #include <chrono>
 #include <csignal>
@@ -23,23 +22,7 @@ constexpr int kKeys = 40;
 
 std::string keyName(int i) { return "key" + std::to_string(i); }
 
-/// A second connection to the store's file, as another program would hold.
-class OtherConnection {
- public:
-  explicit OtherConnection(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &m_db); }
-  ~OtherConnection() { sqlite3_close(m_db); }
-  OtherConnection(const OtherConnection&) = delete;
-  OtherConnection& operator=(const OtherConnection&) = delete;
-  void exec(const std::string& sql) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
-    ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
-    sqlite3_free(message);
-  }
-
- private:
-  sqlite3* m_db = nullptr;
-};
+using OtherConnection = SqlConnection;
 
 class PrefsStoreTest : public ::testing::Test {
  protected:
