@@ -2,11 +2,13 @@
 #include "app/Autoplay.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "app/SaveTroubleNotice.h"
 #include "config/ConfigCheck.h"
 #include "core/GameScene.h"
 #include "levels/LevelRunner.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/ToolkitDemo.h"
@@ -82,13 +84,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::unique_ptr<cg::app::SaveTroubleNotice> saveTrouble;
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::platform::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
   } else if (!cg::buildGameScene(boot.engine())) {
     return 1;  // the configuration could not be loaded; ConfigMgr has said why
-  } else if (options.autoplay) {
-    cg::app::Autoplay::install(boot.engine().scene());
+  } else {
+    saveTrouble = std::make_unique<cg::app::SaveTroubleNotice>(boot.engine(), cg::platform::PrefsStore::shared());
+    if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene());
   }
   if (!options.screenshot.empty()) boot.renderer().requestScreenshot(options.screenshot, *options.frames);
 
