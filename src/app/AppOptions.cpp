@@ -96,6 +96,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
       ->excludes(headless);
   cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
+  // A developer's tool, kept out of --help (an empty group hides an option).
+  cli.add_flag("--dev-save-probe", options.devSaveProbe, "Write every stored kind on every frame")->group("");
   auto* checkConfig =
       cli.add_option("--check-config", options.checkConfigFile,
                      "Check a configuration file (default: the shipped one), print every problem and exit")

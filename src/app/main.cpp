@@ -2,6 +2,7 @@
 #include "app/Autoplay.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
+#include "app/SaveProbe.h"
 #include "app/SaveTroubleNotice.h"
 #include "config/ConfigCheck.h"
 #include "core/GameScene.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<cg::app::SaveTroubleNotice> saveTrouble;
+  std::unique_ptr<cg::app::SaveProbe> saveProbe;
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::platform::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
   } else {
     saveTrouble = std::make_unique<cg::app::SaveTroubleNotice>(boot.engine(), cg::platform::PrefsStore::shared());
     if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene());
+    if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
   }
   if (!options.screenshot.empty()) boot.renderer().requestScreenshot(options.screenshot, *options.frames);
 
