@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 namespace cg::platform {
@@ -35,6 +36,23 @@ class Statement {
 FileResult::Kind classify(int code) {
   const int primary = code & 0xFF;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? FileResult::Kind::DAMAGED : FileResult::Kind::TROUBLE;
+}
+
+/// `file` as the path of a "file:" URI: every byte but the unreserved ones and "/" escaped.
+std::string uriPath(const std::filesystem::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : std::filesystem::absolute(file).string()) {
+    const auto b = static_cast<unsigned char>(c);
+    if (std::isalnum(b) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
 }
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
@@ -134,6 +152,21 @@ FileResult PrefsFile::openReadOnly(const std::filesystem::path& file, int busyMs
   m_file = file;
   if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return fail("cannot open");
   setBusyTimeout(busyMs);
+  FileResult result = readSchema();
+  if (result.ok() || (result.code & 0xFF) != SQLITE_READONLY) return result;
+  // A WAL file in a folder that cannot be written, with no shared-memory file beside it:
+  // SQLite cannot read it the usual way. With no log holding newer pages, the file is the
+  // whole store and can be read as it stands.
+  std::error_code ec;
+  std::filesystem::path log = file;
+  log += "-wal";
+  const auto logSize = std::filesystem::exists(log, ec) ? std::filesystem::file_size(log, ec) : 0;
+  if (ec || logSize > 0) return result;
+  close();
+  const std::string uri = "file:" + uriPath(file) + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    return fail("cannot open");
+  }
   return readSchema();
 }
 

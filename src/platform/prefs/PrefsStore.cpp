@@ -108,7 +108,8 @@ bool PrefsStore::readWhatCan() {
 void PrefsStore::takeRows(const std::vector<StoredRow>& rows, bool lateRead) {
   std::vector<std::string> kept;
   for (const StoredRow& row : rows) {
-    const bool touched = m_values.count(row.key) > 0 || m_pending.count(row.key) > 0;
+    // After a clear, every stored row counts as changed: unseen progress is not deleted.
+    const bool touched = m_clearAll || m_values.count(row.key) > 0 || m_pending.count(row.key) > 0;
     if (lateRead && (touched || !row.value)) {
       m_protected.insert(row.key);
       kept.push_back(row.key);

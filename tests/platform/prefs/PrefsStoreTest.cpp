@@ -282,16 +282,33 @@ TEST_F(PrefsStoreTest, ALockHeldAtStartUpKeepsTheStoredProgress) {
   EXPECT_EQ(store.getString("inventory"), "crystals:120");
 }
 
-TEST_F(PrefsStoreTest, ReadOnlyFolderWithAHealthyStoreGetsItsOwnSentence) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+// Root writes into read-only folders, so as root the store is opened by a child that has
+// become the unprivileged user "nobody".
+TEST_F(PrefsStoreTest, AReadOnlyFolderWithAHealthyStoreIsReadAndGetsItsOwnSentence) {
   writeProgress();
-  std::filesystem::permissions(m_dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  PrefsStore store;
-  EXPECT_FALSE(store.open(file()));
-  std::filesystem::permissions(m_dir.path(), std::filesystem::perms::owner_all);
-  EXPECT_EQ(store.getInt("gun_2_level"), 4);
-  EXPECT_EQ(errorLines("is healthy, but its folder"), 1u);
-  EXPECT_FALSE(store.movedAside().has_value());
+  namespace fs = std::filesystem;
+  fs::permissions(file(), fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+  fs::permissions(m_dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+    PrefsStore store;
+    if (store.open(file())) _exit(11);  // it must not claim it can save
+    if (store.getInt("gun_2_level") != 4 || store.getString("inventory") != "crystals:120") _exit(12);
+    if (errorLines("is healthy, but its folder") != 1) _exit(13);
+    if (store.movedAside().has_value()) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(m_dir.path(), fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot drop root; 11: opened for saving; 12: progress not read; "
+                                       "13: no sentence; 14: moved aside";
+  EXPECT_TRUE(fs::exists(file()));
 }
 
 // Damage that SQLite cannot see: each row carries its own check.
