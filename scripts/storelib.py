@@ -34,6 +34,8 @@ def read_rows(path):
         if verdict != "ok":
             raise sqlite3.DatabaseError("quick_check: " + verdict)
         columns = [c[1] for c in db.execute("PRAGMA table_info(prefs)")]
+        if not columns:
+            return {}  # created, but nothing committed yet: an empty store
         crc = "crc" if "crc" in columns else "NULL"
         rows = {}
         for key, kind, text, number, check in db.execute(
