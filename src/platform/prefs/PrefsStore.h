@@ -47,7 +47,7 @@ class PrefsStore {
     std::string reason;  ///< why it was not served
   };
 
-  static constexpr int c_openBusyMs = 2000;  ///< wait for a lock once, at start-up
+  static constexpr int c_openBusyMs = 1000;  ///< wait for a lock at start-up (SQLite may wait twice)
   static constexpr int c_saveBusyMs = 50;    ///< wait for a lock on each save: a frame must not stall
   static constexpr std::chrono::milliseconds c_firstRetry{500};
   static constexpr std::chrono::milliseconds c_longestRetry{60000};
