@@ -18,6 +18,8 @@
 #include "platform/log/Log.h"
 #include "table.pb.h"
 
+#include <google/protobuf/stubs/logging.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -56,13 +58,15 @@ void useRecords(const ConfigPB::Table& table) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool s_quiet = [] {
-    cg::platform::log::setConsoleEnabled(false);
-    return true;
-  }();
-  (void)s_quiet;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  cg::platform::log::setConsoleEnabled(false);
+  // Arbitrary bytes make protobuf warn (invalid UTF-8 in strings) on nearly every input;
+  // a failed parse is what the target looks at, not the warning.
+  google::protobuf::SetLogHandler(nullptr);
+  return 0;
+}
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const cg::platform::Bytes bytes(data, data + size);
   cg::ConfigMgr mgr;
   std::string error;

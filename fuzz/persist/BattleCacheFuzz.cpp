@@ -1,6 +1,6 @@
 // Fuzzes the read of a stored suspended run: the Base64 text, the AllHandlerCache parse
-// with its unknown-field check, and the restorability check against the shipped
-// configuration. The first byte picks raw text or Base64-encoded bytes. A run that
+// with its foreign-field check, and the restorability check against the shipped
+// configuration (built with the fuzzers; a missing one stops the target). The first byte picks raw text or Base64-encoded bytes. A run that
 // passes must survive a save and a second read unchanged.
 
 #include "PBHandlerBattleCache.pb.h"
@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -30,13 +31,16 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cg::platform::log::setConsoleEnabled(false);
   google::protobuf::SetLogHandler(nullptr);
-  // With the shipped configuration the id checks see real records; without it every
-  // run is refused early, which still exercises the parser.
+  // The id checks need real records: without them every run would be refused early.
   std::ifstream file(CG_GENERATED_ASSETS_DIR "/Config/all.bytes", std::ios::binary);
   const cg::platform::Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   static cg::ConfigMgr config;
   std::string error;
-  if (!bytes.empty()) (void)config.loadFromBytes(bytes, error, "Config/all");
+  if (bytes.empty() || !config.loadFromBytes(bytes, error, "Config/all")) {
+    std::fprintf(stderr, "fuzz_persist_battle_cache: no usable configuration at %s: %s\n",
+                 CG_GENERATED_ASSETS_DIR "/Config/all.bytes", error.c_str());
+    std::abort();
+  }
   return 0;
 }
 

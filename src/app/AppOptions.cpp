@@ -2,28 +2,82 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace cg::app {
+
+namespace {
+
+// CLI11's own range checks let NaN through (every comparison with it is false) and print
+// their bounds with all the digits of a double; these say what is wanted in words.
+
+/// A number from `min` to `max`; NaN and infinities are refused.
+CLI::Validator finiteIn(double min, double max, const std::string& what) {
+  return CLI::Validator(
+      [min, max, what](std::string& value) -> std::string {
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !std::isfinite(number) || number < min || number > max) {
+          return "expected " + what + ", not \"" + value + "\"";
+        }
+        return {};
+      },
+      what);
+}
+
+/// A whole number of at least 1.
+CLI::Validator wholeAbove0(const std::string& what) {
+  return CLI::Validator(
+      [what](std::string& value) -> std::string {
+        std::uint64_t number = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (value.empty() || ec != std::errc() || end != value.data() + value.size() || number < 1) {
+          return "expected " + what + ", not \"" + value + "\"";
+        }
+        return {};
+      },
+      what);
+}
+
+/// A folder: an existing one when `mustExist`, else one that may still be made.
+CLI::Validator folder(bool mustExist) {
+  return CLI::Validator(
+      [mustExist](std::string& value) -> std::string {
+        if (value.empty()) return "expected a folder, not an empty name";
+        std::error_code ec;
+        const auto status = std::filesystem::status(value, ec);
+        if (std::filesystem::exists(status)) {
+          return std::filesystem::is_directory(status) ? std::string() : value + " is a file, not a folder";
+        }
+        return mustExist ? "the folder " + value + " does not exist" : std::string();
+      },
+      "FOLDER");
+}
+
+}  // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) {
   CLI::App cli{"Crystal Guard: defend the crystal against thirty levels of mobs."};
   auto* headless =
       cli.add_flag("--headless", options.headless, "Run without a window or audio device, on a fixed time step");
-  auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")
+                     ->check(wholeAbove0("a whole number of frames, 1 or more"));
   cli.add_option("--fixed-dt", options.fixedDt, "Frame delta of headless runs, in seconds")
-      ->check(CLI::Range(0.0001f, 1.0f));
+      ->check(finiteIn(0.0001, 1.0, "seconds from 0.0001 to 1"));
   cli.add_option("--seed", options.seed, "Seed of the random generator");
-  cli.add_option("--data-dir", options.dataDir, "Folder for saved progress");
-  cli.add_option("--assets", options.assetsDir, "Asset folder to use instead of the built-in one");
+  cli.add_option("--data-dir", options.dataDir, "Folder for saved progress (made when missing)")->check(folder(false));
+  cli.add_option("--assets", options.assetsDir, "Asset folder to use instead of the built-in one")->check(folder(true));
   cli.add_option("--report", options.reportFile, "Write a JSON report of the run to this file");
   cli.add_option("--levels", options.levels, "Play levels 1..N in turn, each started as the next-level button does")
       ->check(CLI::Range(1, 30));
   cli.add_option("--debug-kill-mobs-after", options.debugKillMobsAfter,
                  "With --levels: kill every mob this many game seconds after it appears")
-      ->check(CLI::Range(0.0f, 3600.0f));
+      ->check(finiteIn(0.0, 3600.0, "game seconds from 0 to 3600"));
   std::string window;
   cli.add_option("--window", window, "Window size in pixels, WxH (default 1280x720)")
       ->check([](const std::string& value) -> std::string {
@@ -42,6 +96,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
       ->excludes(headless);
   cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
+  // A developer's tool, kept out of --help (an empty group hides an option).
+  cli.add_flag("--dev-save-probe", options.devSaveProbe, "Write every stored kind on every frame")->group("");
   auto* checkConfig =
       cli.add_option("--check-config", options.checkConfigFile,
                      "Check a configuration file (default: the shipped one), print every problem and exit")

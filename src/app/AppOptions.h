@@ -28,6 +28,7 @@ struct AppOptions {
   std::filesystem::path screenshot;  // PNG of the window after the last frame (needs --frames)
   bool demo = false;                 // the render and UI toolkit demo instead of the game
   bool autoplay = false;             // a stand-in player starts a run and plays it
+  bool devSaveProbe = false;         // hidden: write every stored kind on every frame (kill soak)
   // --check-config [FILE]: check a configuration file (the shipped one when FILE is empty).
   bool checkConfig = false;
   std::filesystem::path checkConfigFile;

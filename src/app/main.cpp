@@ -5,10 +5,13 @@
 #include "app/GameScene.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelRunner.h"
+#include "app/SaveProbe.h"
+#include "app/SaveTroubleNotice.h"
 #include "app/ToolkitDemo.h"
 #include "config/ConfigCheck.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
 
@@ -86,13 +89,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::unique_ptr<cg::app::SaveTroubleNotice> saveTrouble;
+  std::unique_ptr<cg::app::SaveProbe> saveProbe;
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::app::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
   } else if (!cg::app::buildGameScene(boot.engine())) {
     return 1;  // the configuration could not be loaded; ConfigMgr has said why
-  } else if (options.autoplay) {
-    cg::app::Autoplay::install(boot.engine().scene());
+  } else {
+    saveTrouble = std::make_unique<cg::app::SaveTroubleNotice>(boot.engine(), cg::platform::PrefsStore::shared());
+    if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene());
+    if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
   }
   if (!options.screenshot.empty()) boot.renderer().requestScreenshot(options.screenshot, *options.frames);
 

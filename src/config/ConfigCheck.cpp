@@ -789,12 +789,23 @@ std::function<bool(ConfigResourceKind, std::string_view)> resourcesLookup(const 
 }
 
 int runConfigCheck(const std::filesystem::path& file, const ConfigCheckOptions& options, std::ostream& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    out << "config check: " << file.string() << " is a folder, not a configuration file\n";
+    return 2;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     out << "config check: cannot read " << file.string() << "\n";
     return 2;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure& e) {
+    out << "config check: cannot read " << file.string() << ": " << e.code().message() << "\n";
+    return 2;
+  }
   ConfigPB::Table table;
   bool parsed = false;
   if (!bytes.empty()) {

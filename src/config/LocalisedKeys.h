@@ -23,6 +23,7 @@ inline constexpr std::string_view MissionFailed = "Mission failed";
 inline constexpr std::string_view PlayerNoMp = "PlayerBev_NOT_HAS_MP";
 inline constexpr std::string_view PropsNeedFreePosition = "Need to be placed in a free position";
 inline constexpr std::string_view PropsNeedDefenseRange = "Need to be placed within the crystal defense range";
+inline constexpr std::string_view ProgressCannotBeSaved = "Progress cannot be saved right now";
 // Attached-skill screen.
 inline constexpr std::string_view AttachSkillCrystalInsufficient = "UIAttachSkill_Crystal_Insufficient";
 inline constexpr std::string_view AttachSkillLevelUp = "UIAttachSkill_LV{0}->LV{1}";
@@ -57,6 +58,7 @@ inline constexpr std::array c_codeKeys = {
     Entry{PlayerNoMp, 0},
     Entry{PropsNeedFreePosition, 0},
     Entry{PropsNeedDefenseRange, 0},
+    Entry{ProgressCannotBeSaved, 0},
     Entry{AttachSkillCrystalInsufficient, 0},
     Entry{AttachSkillLevelUp, 2},
     Entry{AttachSkillMaxLevel, 0},

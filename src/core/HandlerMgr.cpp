@@ -53,6 +53,7 @@ void HandlerMgr::onDestroy() {
 }
 
 void HandlerMgr::resetPlayData() {
+  m_resumedRun.reset();
   // Mobs go back to their pools before the map they stand on is cleared, then the
   // player, then the props.
   if (auto* h = HandlerMob::Instance()) h->resetBattleData();
@@ -69,6 +70,7 @@ void HandlerMgr::saveBattleCache() {
   if (auto* h = HandlerPlayer::Instance()) h->saveBattleCache(*cache);
   if (auto* h = HandlerPlayerProps::Instance()) h->saveBattleCache(*cache);
   if (auto* h = HandlerCache::Instance()) h->saveBattleCache(*cache);
+  if (m_resumedRun) persist::carryUnknownFields(*m_resumedRun, *cache);
   PrefsStore::shared().setString(m_strBattleCache, persist::writeMessageText(*cache));
   m_allhandlerCache = std::move(cache);
 }
@@ -76,14 +78,16 @@ void HandlerMgr::saveBattleCache() {
 void HandlerMgr::parseBattleCache() {
   PrefsStore& prefs = PrefsStore::shared();
   m_allhandlerCache.reset();
+  const bool stored = prefs.hasKey(m_strBattleCache);
   const std::string text = prefs.getString(m_strBattleCache);
   // The stored run moves into memory: it is written again only by the next save.
   prefs.deleteKey(m_strBattleCache);
-  if (text.empty()) return;
+  if (!stored) return;
 
   auto cache = std::make_unique<MsgPB::AllHandlerCache>();
-  std::string error;
-  if (persist::readMessageText(text, *cache, error) == persist::ReadStatus::OK && checkBattleCache(*cache, error)) {
+  std::string error = "the stored text is empty, but a saved run always holds its parts";
+  if (!text.empty() && persist::readMessageText(text, *cache, error) == persist::ReadStatus::OK &&
+      checkBattleCache(*cache, error)) {
     m_allhandlerCache = std::move(cache);
     return;
   }
@@ -99,6 +103,7 @@ bool HandlerMgr::doLastBattle() {
     return false;
   }
   const MsgPB::AllHandlerCache& cache = *m_allhandlerCache;
+  m_resumedRun = std::make_unique<MsgPB::AllHandlerCache>(cache);
   if (auto* h = HandlerCheckpoint::Instance()) h->parseBattleCache(cache);
   if (auto* h = HandlerPlayer::Instance()) h->parseBattleCache(cache);
   if (auto* h = HandlerPlayerProps::Instance()) h->parseBattleCache(cache);

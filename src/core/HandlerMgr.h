@@ -5,8 +5,10 @@
 // deleting it from the preference store. After all frame ticks of every frame it writes
 // the changed parts of the key-value cache, before the preference store commits.
 //
-// A stored run that cannot be read or restored is logged and dropped, and its text is
-// kept under "battle_cache.unreadable" (see UnreadableBackup.h).
+// A stored run that cannot be read or restored (an empty text included) is logged and
+// dropped, and its text is kept under "battle_cache.unreadable" (see UnreadableBackup.h).
+// Fields a newer schema stored in a run are kept while that run goes on: its next saves
+// carry them.
 
 #include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"
@@ -57,6 +59,8 @@ class HandlerMgr : public platform::Component, public SingleInstance<HandlerMgr>
  private:
   std::unique_ptr<CacheData> m_cacheData;
   std::unique_ptr<MsgPB::AllHandlerCache> m_allhandlerCache;
+  // The run being played was restored from this one; its unknown fields go on with it.
+  std::unique_ptr<MsgPB::AllHandlerCache> m_resumedRun;
   platform::HookList<>::Token m_saveToken;
 };
 

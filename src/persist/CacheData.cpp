@@ -2,6 +2,7 @@
 
 #include "persist/CacheKey.h"
 #include "persist/MessageText.h"
+#include "persist/StoreAudit.h"
 #include "persist/UnreadableBackup.h"
 #include "persist/Utf8.h"
 #include "platform/log/Log.h"
@@ -51,6 +52,7 @@ CacheData::CacheData() : CacheData(platform::PrefsStore::shared()) {}
 
 CacheData::CacheData(platform::PrefsStore& prefs) : m_prefs(prefs) {
   s_instance = this;
+  persist::auditStore(m_prefs);
   readCache();
   ensureStartingGun();
 }
@@ -65,7 +67,12 @@ void CacheData::loadKind(const std::string& prefKey, List& list, Dic<Entry>& dic
   dirty = false;
   const std::string text = m_prefs.getString(prefKey);
   std::string error;
-  if (persist::readMessageText(text, list, error) != persist::ReadStatus::OK) {
+  // A kind is written only after a setter, so its list is never empty: an empty text
+  // where one was written is damage, not an empty list.
+  const bool emptyWritten = text.empty() && m_prefs.hasKey(prefKey);
+  if (emptyWritten) error = "the stored text is empty, but a saved kind always holds entries";
+  if (emptyWritten || persist::readMessageText(text, list, error) != persist::ReadStatus::OK) {
+    list.Clear();
     const std::string backup = persist::keepUnreadable(m_prefs, prefKey, text);
     m_prefs.deleteKey(prefKey);
     platform::log::error(

@@ -9,10 +9,12 @@
 // exist in several kinds independently; entries are never removed. Keys and string
 // values must be UTF-8 (what the saved form can hold); others are logged and refused.
 //
-// A stored kind that cannot be read (not Base64, not its list message) loads as empty:
-// the error is logged and the text is kept under "<key>.unreadable" (see
-// UnreadableBackup.h). A list that repeats a key keeps the key's first position with
-// its last value; the original text is kept the same way.
+// A stored kind that cannot be read (not Base64, not its list message, an empty text)
+// loads as empty: the error is logged and the text is kept under "<key>.unreadable" (see
+// UnreadableBackup.h); before that, rows the preference store refused and damaged key
+// names are kept the same way (StoreAudit.h). A list that repeats a key keeps the key's
+// first position with its last value; the original text is kept the same way. Fields
+// a newer schema added to the messages are kept and written back.
 
 #include "PBPlayerCache.pb.h"
 

@@ -1,10 +1,11 @@
 #pragma once
 // Saved messages in their stored form: the Base64 text of the serialized message.
 //
-// Reading is stricter than protobuf's parser, which accepts the empty input and any
-// bytes that happen to be valid wire format: a field this schema does not know, at any
-// depth, means the bytes are not this message (or were written by something else) and
-// they are refused. Callers add the checks of their own message on top.
+// Fields this schema does not know are kept, at any depth, and written back with the
+// message: a value written by a newer version of the game survives this one. What no
+// version of the schema can have written is refused: a known field number with another
+// wire type, or a group (proto3 never writes one). Callers add the checks of their own
+// message on top; the preference store's row check catches damage that parses.
 
 #include <string>
 #include <string_view>
@@ -30,8 +31,14 @@ ReadStatus readMessageText(std::string_view text, google::protobuf::Message& mes
 void writeMessageText(const google::protobuf::Message& message, std::string& bytes, std::string& out);
 std::string writeMessageText(const google::protobuf::Message& message);
 
-/// True when `message` or a message inside it holds fields its schema does not define;
-/// `where` then names the first one found ("lst_data[3]" or "" for the root).
-bool hasUnknownFields(const google::protobuf::Message& message, std::string& where);
+/// True when `message` or a message inside it holds an unknown field that no version of
+/// its schema can have written; `where` then says which ("field 2 (data) in lst_data[3]
+/// has the wrong wire type").
+bool findForeignField(const google::protobuf::Message& message, std::string& where);
+
+/// Adds the unknown fields of `from` to `to`, and those of each single sub-message set
+/// in both, so that a message rebuilt from live state keeps what a newer schema had
+/// stored. Repeated sub-messages are left alone: their entries need not correspond.
+void carryUnknownFields(const google::protobuf::Message& from, google::protobuf::Message& to);
 
 }  // namespace cg::persist

@@ -1,5 +1,6 @@
 #include "persist/UnreadableBackup.h"
 
+#include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace cg::persist {
@@ -11,6 +12,12 @@ std::string chooseBackupKey(std::string_view key, std::string_view text, const B
     if (n > 1) candidate += "." + std::to_string(n);
     const auto existing = lookup(candidate);
     if (!existing || *existing == text) return candidate;
+    if (n == c_maxBackups) {
+      platform::log::error(
+          "every backup slot of \"{0}\" is taken: the older unreadable text under \"{1}\" ({2} characters) is "
+          "replaced by the new one",
+          key, candidate, existing->size());
+    }
   }
   return candidate;
 }

@@ -4,7 +4,8 @@
 // it, and its text is kept under "<key>.unreadable" so that the next save of <key>
 // does not destroy what a player or a maintainer might still recover. When that key
 // already holds a different unreadable text, "<key>.unreadable.2", ".3", ... are used,
-// so an older backup is never overwritten (up to c_maxBackups per key).
+// so an older backup is not overwritten while a slot is free (up to c_maxBackups per
+// key; after that the last slot is reused, and the log says which text it replaced).
 
 #include <functional>
 #include <optional>
@@ -25,7 +26,7 @@ using BackupLookup = std::function<std::optional<std::string>(const std::string&
 
 /// The backup key for an unreadable `text` of `key`: the first of "<key>.unreadable",
 /// "<key>.unreadable.2", ... that is free or already holds `text`; the last one when
-/// all are taken.
+/// all are taken, which is logged with the backup it replaces.
 std::string chooseBackupKey(std::string_view key, std::string_view text, const BackupLookup& lookup);
 
 /// Stores `text` under the backup key of `key` in the preference store and returns

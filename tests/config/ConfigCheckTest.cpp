@@ -202,6 +202,10 @@ TEST_F(ConfigCheckTest, RunConfigCheckReturnsTheExitStatus) {
   EXPECT_EQ(runConfigCheck(tempDir() / "missing.bytes", {}, out), 2);
   EXPECT_NE(out.str().find("cannot read"), std::string::npos);
 
+  out.str("");
+  EXPECT_EQ(runConfigCheck(tempDir(), {}, out), 2);  // a folder: a sentence, no exception
+  EXPECT_NE(out.str().find("is a folder, not a configuration file"), std::string::npos) << out.str();
+
   std::ofstream(tempDir() / "garbage.bytes", std::ios::binary) << "\xff\xff\xff";
   out.str("");
   EXPECT_EQ(runConfigCheck(tempDir() / "garbage.bytes", {}, out), 2);

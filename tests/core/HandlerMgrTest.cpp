@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "NextSchema.pb.h"
 #include "PBHandlerBattleCache.pb.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
@@ -15,6 +16,7 @@
 #include "persist/CacheData.h"
 #include "persist/HandlerItem.h"
 #include "persist/MessageText.h"
+#include "persist/StoreAudit.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneObject.h"
@@ -126,7 +128,8 @@ TEST_F(StartUp, AStoredRunThatCannotBeRestoredIsDroppedLoggedAndKept) {
   const Case cases[] = {
       {"not Base64", "%%% not base64 %%%", "not valid Base64"},
       {"not a message", base64::encode("\x0a\xff\xff\xff"), "not a MsgPB.AllHandlerCache"},
-      {"a foreign message", base64::encode(std::string("\x28\x05", 2)), "does not have"},
+      {"a foreign message", base64::encode(std::string("\x28\x05", 2)), "checkPointCache"},
+      {"an empty text", "", "empty"},
       {"a part missing", persist::writeMessageText(noPlayer), "playerCache"},
       {"an unknown gun", persist::writeMessageText(unknownGun), "gunID 987654"},
       {"a gun level out of range", persist::writeMessageText(badLevel), "gunLevel 99"},
@@ -140,6 +143,48 @@ TEST_F(StartUp, AStoredRunThatCannotBeRestoredIsDroppedLoggedAndKept) {
     EXPECT_FALSE(PrefsStore::shared().hasKey(kBattleCache));
     EXPECT_TRUE(platform::log::capturedContains(Level::Error, c.logged));
     EXPECT_EQ(PrefsStore::shared().getString("battle_cache.unreadable"), c.text);
+  }
+}
+
+// A run stored by a newer version goes on in this one, and its next save keeps what
+// this version does not know.
+TEST_F(StartUp, ARunWithAFieldOfANewerSchemaIsRestoredAndSavedWithIt) {
+  buildScene();
+  const MsgPB::AllHandlerCache run = makeRestorableRun();
+  MsgPBNext::AllHandlerCache newer;
+  ASSERT_TRUE(newer.ParseFromString(run.SerializeAsString()));
+  newer.set_season("winter");
+  restartWithStoredRun(base64::encode(newer.SerializeAsString()));
+  ASSERT_TRUE(HandlerMgr::Instance()->hasOldBattle());
+  EXPECT_EQ(platform::log::errorCount(), 0u);
+  step();
+  ASSERT_TRUE(HandlerMgr::Instance()->doLastBattle());
+  HandlerMgr::Instance()->saveBattleCache();
+
+  std::string bytes;
+  ASSERT_TRUE(base64::decode(PrefsStore::shared().getString(kBattleCache), bytes));
+  MsgPBNext::AllHandlerCache saved;
+  ASSERT_TRUE(saved.ParseFromString(bytes));
+  EXPECT_EQ(saved.season(), "winter");
+  MsgPB::AllHandlerCache again;
+  ASSERT_TRUE(again.ParseFromString(bytes));
+  EXPECT_EQ(again.checkpointcache().checkpointlevel(), 7);
+
+  // A new run is not the resumed one: it carries nothing of it.
+  HandlerMgr::Instance()->resetPlayData();
+  HandlerMgr::Instance()->saveBattleCache();
+  ASSERT_TRUE(base64::decode(PrefsStore::shared().getString(kBattleCache), bytes));
+  ASSERT_TRUE(saved.ParseFromString(bytes));
+  EXPECT_EQ(saved.season(), "");
+}
+
+TEST(GameKeys, TheStoreAuditKnowsEveryTopLevelKeyOfTheGame) {
+  const std::string_view keys[] = {CacheData::c_strKey,   CacheData::c_boolKey,
+                                   CacheData::c_int32Key, CacheData::c_int64Key,
+                                   kBattleCache,          MultiLanguage::c_prefLanguageIndex};
+  for (const std::string_view key : keys) {
+    EXPECT_NE(std::find(persist::c_gameKeys.begin(), persist::c_gameKeys.end(), key), persist::c_gameKeys.end())
+        << key;
   }
 }
 

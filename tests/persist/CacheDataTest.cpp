@@ -1,4 +1,5 @@
 #include "GameEngineFixture.h"
+#include "NextSchema.pb.h"
 #include "PBPlayerCache.pb.h"
 #include "persist/Base64.h"
 #include "persist/CacheData.h"
@@ -136,7 +137,8 @@ TEST_F(CacheDataTest, AnUnreadableKindStartsEmptyAndItsTextIsKept) {
   };
   const Case damage[] = {{"not Base64", "this is not base64!"},
                          {"not a message", base64::encode("\xff\xff\xff")},
-                         {"fields the list does not have", foreign}};
+                         {"another message", foreign},
+                         {"an empty text", ""}};
   const std::string kinds[] = {std::string(CacheData::c_strKey), std::string(CacheData::c_boolKey),
                                std::string(CacheData::c_int32Key), std::string(CacheData::c_int64Key)};
   for (const Case& c : damage) {
@@ -156,6 +158,7 @@ TEST_F(CacheDataTest, AnUnreadableKindStartsEmptyAndItsTextIsKept) {
 
       auto cache = load();
       EXPECT_TRUE(platform::log::capturedContains(Level::Error, damagedKey));
+      EXPECT_TRUE(prefs().hasKey(damagedKey + ".unreadable"));
       EXPECT_EQ(prefs().getString(damagedKey + ".unreadable"), c.text);
       EXPECT_FALSE(prefs().hasKey(damagedKey));
       EXPECT_EQ(cache->getString("s", "none"), damagedKey == CacheData::c_strKey ? "none" : "text");
@@ -212,26 +215,71 @@ TEST(UnreadableBackup, PicksTheFirstFreeSlotOrTheOneHoldingTheSameText) {
   EXPECT_EQ(persist::chooseBackupKey("battle_cache", "a", lookup), "battle_cache.unreadable");
   EXPECT_EQ(persist::chooseBackupKey("battle_cache", "b", lookup), "battle_cache.unreadable.2");
   for (int n = 2; n <= persist::c_maxBackups; ++n) store["battle_cache.unreadable." + std::to_string(n)] = "x";
+  platform::log::clearCaptured();
   EXPECT_EQ(persist::chooseBackupKey("battle_cache", "c", lookup),
             "battle_cache.unreadable." + std::to_string(persist::c_maxBackups));
+  // The last slot is reused, and the log names the backup that goes.
+  EXPECT_TRUE(platform::log::capturedContains(
+      Level::Error, "the older unreadable text under \"battle_cache.unreadable." + std::to_string(persist::c_maxBackups)));
 }
 
-TEST(MessageText, RefusesFieldsTheSchemaDoesNotHaveAtAnyDepth) {
-  // An int32 list whose entry carries a field 9: valid wire format, not our message.
-  MsgPB::LstInt32Data list;
-  list.add_lst_data()->set_key("k");
-  std::string bytes = list.SerializeAsString();
-  const std::string inner = std::string("\x0a\x01k") + "\x48\x01";  // key "k", then field 9 = 1
-  bytes = std::string("\x0a") + static_cast<char>(inner.size()) + inner;
+// What a later version of the game writes survives this one: a load and a save keep the
+// fields this schema does not know.
+TEST_F(CacheDataTest, FieldsOfANewerSchemaSurviveALoadAndASave) {
+  MsgPBNext::LstInt32Data newer;
+  newer.set_version(3);
+  auto* entry = newer.add_lst_data();
+  entry->set_key("gun_2_level");
+  entry->set_data(4);
+  entry->set_note("bought in a later version");
+  prefs().setString(CacheData::c_int32Key, base64::encode(newer.SerializeAsString()));
+
+  auto cache = load();
+  EXPECT_EQ(platform::log::errorCount(), 0u);
+  EXPECT_EQ(cache->getInt32("gun_2_level", 1), 4);
+  cache->setInt32("gun_2_level", 5);
+  cache->setInt32("gun_3_level", 2);
+  cache->doSave();
+
+  std::string bytes;
+  ASSERT_TRUE(base64::decode(prefs().getString(CacheData::c_int32Key), bytes));
+  MsgPBNext::LstInt32Data saved;
+  ASSERT_TRUE(saved.ParseFromString(bytes));
+  EXPECT_EQ(saved.version(), 3);
+  ASSERT_EQ(saved.lst_data_size(), 3);  // gun 2, then the starting gun and gun 3
+  EXPECT_EQ(saved.lst_data(0).key(), "gun_2_level");
+  EXPECT_EQ(saved.lst_data(0).data(), 5);
+  EXPECT_EQ(saved.lst_data(0).note(), "bought in a later version");
+  EXPECT_FALSE(prefs().hasKey("MsgPB.LstInt32Data.unreadable"));
+}
+
+TEST(MessageText, KeepsNewerFieldsAndRefusesWhatNoVersionOfTheSchemaWrites) {
+  const auto entryWith = [](const std::string& extra) {
+    const std::string inner = std::string("\x0a\x01k") + extra;  // key "k", then `extra`
+    return base64::encode(std::string("\x0a") + static_cast<char>(inner.size()) + inner);
+  };
   MsgPB::LstInt32Data parsed;
   std::string error;
-  EXPECT_EQ(persist::readMessageText(base64::encode(bytes), parsed, error), persist::ReadStatus::BAD_MESSAGE);
-  EXPECT_NE(error.find("lst_data[0]"), std::string::npos) << error;
-  EXPECT_EQ(parsed.lst_data_size(), 0);
-
-  EXPECT_EQ(persist::readMessageText("", parsed, error), persist::ReadStatus::OK);
-  EXPECT_EQ(persist::readMessageText(persist::writeMessageText(list), parsed, error), persist::ReadStatus::OK);
+  // Field 9 = 1: a field a newer schema added. Kept, and written back.
+  ASSERT_EQ(persist::readMessageText(entryWith("\x48\x01"), parsed, error), persist::ReadStatus::OK) << error;
   EXPECT_EQ(parsed.lst_data(0).key(), "k");
+  EXPECT_EQ(persist::writeMessageText(parsed), entryWith("\x48\x01"));
+
+  const struct {
+    const char* what;
+    std::string extra;
+    const char* said;
+  } refused[] = {
+      {"field 2 (data) as bytes", std::string("\x12\x01x"), "field 2 (data) in lst_data[0] has the wrong wire type"},
+      {"a group", std::string("\x4b\x4c"), "group"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(persist::readMessageText(entryWith(c.extra), parsed, error), persist::ReadStatus::BAD_MESSAGE);
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    EXPECT_EQ(parsed.lst_data_size(), 0);
+  }
+  EXPECT_EQ(persist::readMessageText("", parsed, error), persist::ReadStatus::OK);
 }
 
 }  // namespace

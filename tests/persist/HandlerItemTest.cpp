@@ -1,7 +1,9 @@
 #include "GameFixture.h"
+#include "NextSchema.pb.h"
 #include "PBItemData.pb.h"
 #include "config/ConfigMgr.h"
 #include "core/base/HandlerTime.h"
+#include "persist/Base64.h"
 #include "persist/CacheData.h"
 #include "persist/HandlerItem.h"
 #include "persist/MessageText.h"
@@ -172,6 +174,32 @@ TEST_F(Inventory, AnUnreadableInventoryStartsEmptyKeepsItsTextAndNeverReusesUuid
   restartGame();  // the backup outlives the next save of the inventory
   EXPECT_EQ(CacheData::Instance()->getString("HandlerItem.unreadable", ""), "damaged!");
   EXPECT_EQ(items().getItemCount(kCrystal), 1);
+}
+
+TEST_F(Inventory, AnEntryWrittenByANewerSchemaKeepsItsExtraFieldThroughChanges) {
+  MsgPBNext::LstItemData newer;
+  auto* entry = newer.add_lstdata();
+  entry->set_uuid(1);
+  entry->set_itemid(kCrystal);
+  entry->set_count(120);
+  entry->set_source("season reward");
+  CacheData::Instance()->setString(HandlerItem::c_cacheKey, base64::encode(newer.SerializeAsString()));
+  CacheData::Instance()->setInt64(HandlerItem::c_maxUuidKey, 1);
+  step();
+  restartGame();
+  EXPECT_EQ(items().getItemCount(kCrystal), 120);
+  EXPECT_FALSE(CacheData::Instance()->findString("HandlerItem.unreadable").has_value());
+  items().addItem(kCrystal, 30);
+  step();
+  restartGame();
+
+  std::string bytes;
+  ASSERT_TRUE(base64::decode(CacheData::Instance()->getString(HandlerItem::c_cacheKey, ""), bytes));
+  MsgPBNext::LstItemData saved;
+  ASSERT_TRUE(saved.ParseFromString(bytes));
+  ASSERT_EQ(saved.lstdata_size(), 1);
+  EXPECT_EQ(saved.lstdata(0).count(), 150);
+  EXPECT_EQ(saved.lstdata(0).source(), "season reward");
 }
 
 TEST_F(Inventory, BrokenEntriesAreRepairedWithoutLosingCopies) {

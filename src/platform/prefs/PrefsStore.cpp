@@ -3,29 +3,14 @@
 #include "platform/log/Log.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 
 namespace cg::platform {
 namespace {
-
-// A value is stored with its kind so that a string "5" and an integer 5 stay distinct.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-    "kind INTEGER NOT NULL, text_value TEXT, int_value INTEGER) WITHOUT ROWID";
-
-bool exec(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) {
-    log::error("preference store: \"{0}\" failed: {1}", sql, message ? message : sqlite3_errstr(rc));
-    sqlite3_free(message);
-    return false;
-  }
-  return true;
-}
 
 std::string timestamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -36,18 +21,27 @@ std::string timestamp() {
   return buffer;
 }
 
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-  ~Statement() { sqlite3_finalize(m_stmt); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  sqlite3_stmt* get() const { return m_stmt; }
-  explicit operator bool() const { return m_stmt != nullptr; }
+/// What a player or maintainer can do something about, then SQLite's own words.
+std::string describe(const FileResult& why) {
+  std::string cause;
+  switch (why.code & 0xFF) {
+    case SQLITE_FULL: cause = "the disk is full"; break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: cause = "another program holds the store's lock"; break;
+    case SQLITE_READONLY: cause = "the file cannot be written"; break;
+    case SQLITE_IOERR: cause = "an input/output error"; break;
+    case SQLITE_CANTOPEN: cause = "the file cannot be opened"; break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: cause = "permission denied"; break;
+    default: cause = "the database reported a problem"; break;
+  }
+  return cause + " (" + why.message + ")";
+}
 
- private:
-  sqlite3_stmt* m_stmt = nullptr;
-};
+bool folderWritable(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  return access(folder.c_str(), W_OK) == 0;
+}
 
 }  // namespace
 
@@ -55,76 +49,122 @@ PrefsStore::PrefsStore() = default;
 
 PrefsStore::~PrefsStore() { close(); }
 
+std::chrono::steady_clock::time_point PrefsStore::now() const {
+  return m_clock ? m_clock() : std::chrono::steady_clock::now();
+}
+
 bool PrefsStore::open(const std::filesystem::path& file) {
   close();
   m_values.clear();
   m_pending.clear();
   m_clearAll = false;
   m_movedAside.reset();
+  m_damaged.clear();
+  m_protected.clear();
+  m_readValues = false;
+  m_trouble.clear();
+  m_retryPause = c_firstRetry;
   m_file = file;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
-  if (openExisting(file) && loadAll()) return true;
-
-  // The file exists but is unreadable: keep it for the player, start afresh beside it.
-  if (m_db) {
-    sqlite3_close(m_db);
-    m_db = nullptr;
+  std::vector<StoredRow> rows;
+  FileResult result = m_dbFile.open(file, c_openBusyMs);
+  if (result.ok()) result = m_dbFile.readAll(rows);
+  if (result.kind == FileResult::Kind::DAMAGED) {
+    // Not a store SQLite can read: keep it for the player, start afresh beside it.
+    m_dbFile.close();
+    if (moveAside(result.message, false)) {
+      result = m_dbFile.open(file, c_openBusyMs);
+      if (result.ok()) result = m_dbFile.readAll(rows);
+    }
   }
-  m_values.clear();
-  if (std::filesystem::exists(file, ec)) moveAside("it could not be opened or read");
-  if (openExisting(file) && loadAll()) return true;
-  if (m_db) {
-    sqlite3_close(m_db);
-    m_db = nullptr;
+  if (result.ok()) {
+    takeRows(rows, false);
+    m_readValues = true;
+    m_dbFile.setBusyTimeout(c_saveBusyMs);
+    m_state = State::SAVING;
+    return true;
   }
-  log::error("preference store: cannot create {0}; progress will not be saved this session", file.string());
+  m_dbFile.close();
+  m_readValues = readWhatCan();
+  enterTrouble(result);
   return false;
 }
 
-bool PrefsStore::openExisting(const std::filesystem::path& file) {
-  if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    log::error("preference store: cannot open {0}: {1}", file.string(), m_db ? sqlite3_errmsg(m_db) : "out of memory");
-    return false;
-  }
-  sqlite3_busy_timeout(m_db, 2000);
-  // WAL with full sync: a committed save survives a crash or power loss.
-  return exec(m_db, "PRAGMA journal_mode=WAL") && exec(m_db, "PRAGMA synchronous=FULL") && exec(m_db, kSchema);
-}
-
-bool PrefsStore::loadAll() {
-  Statement check(m_db, "PRAGMA quick_check");
-  if (!check || sqlite3_step(check.get()) != SQLITE_ROW ||
-      std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) != "ok") {
-    log::error("preference store: {0} failed its integrity check", m_file.string());
-    return false;
-  }
-  Statement select(m_db, "SELECT key, kind, text_value, int_value FROM prefs");
-  if (!select) {
-    log::error("preference store: cannot read {0}: {1}", m_file.string(), sqlite3_errmsg(m_db));
-    return false;
-  }
-  int rc;
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-    if (!key) continue;
-    if (sqlite3_column_int(select.get(), 1) == 1) {
-      m_values[key] = static_cast<std::int64_t>(sqlite3_column_int64(select.get(), 3));
-    } else {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
-      const int size = sqlite3_column_bytes(select.get(), 2);
-      m_values[key] = std::string(text ? text : "", static_cast<std::size_t>(size));
-    }
-  }
-  if (rc != SQLITE_DONE) {
-    log::error("preference store: reading {0} stopped: {1}", m_file.string(), sqlite3_errmsg(m_db));
-    return false;
-  }
+bool PrefsStore::readWhatCan() {
+  std::error_code ec;
+  if (!std::filesystem::exists(m_file, ec)) return !ec;  // nothing stored yet: nothing to lose
+  if (m_movedAside) return true;                          // the damaged file is kept aside; this one is new
+  std::vector<StoredRow> rows;
+  FileResult result = m_dbFile.openReadOnly(m_file, c_saveBusyMs);
+  if (result.ok()) result = m_dbFile.readAll(rows);
+  m_dbFile.close();
+  if (!result.ok()) return false;
+  takeRows(rows, false);
   return true;
 }
 
-void PrefsStore::moveAside(const std::string& reason) {
+void PrefsStore::takeRows(const std::vector<StoredRow>& rows, bool lateRead) {
+  std::vector<std::string> kept;
+  for (const StoredRow& row : rows) {
+    // After a clear, every stored row counts as changed: unseen progress is not deleted.
+    const bool touched = m_clearAll || m_values.count(row.key) > 0 || m_pending.count(row.key) > 0;
+    if (lateRead && (touched || !row.value)) {
+      m_protected.insert(row.key);
+      kept.push_back(row.key);
+      continue;
+    }
+    if (row.value) {
+      m_values[row.key] = *row.value;
+    } else {
+      m_damaged.push_back({row.key, row.text, row.damage});
+    }
+  }
+  if (!kept.empty()) {
+    std::string names;
+    for (const std::string& key : kept) names += (names.empty() ? "\"" : ", \"") + key + "\"";
+    log::error(
+        "preference store: {0} could be read only now; the stored values of {1} key(s) this session had already "
+        "changed (or could not read) are kept, and this session's changes to them are not saved: {2}",
+        m_file.string(), kept.size(), names);
+  }
+}
+
+void PrefsStore::enterTrouble(const FileResult& why) {
+  m_state = State::CANNOT_SAVE;
+  m_trouble = describe(why);
+  m_retryPause = c_firstRetry;
+  m_nextTry = now() + m_retryPause;
+  std::error_code ec;
+  if (m_readValues && std::filesystem::exists(m_file, ec) && !folderWritable(m_file)) {
+    m_trouble = "its folder is read-only";
+    log::error(
+        "preference store: {0} is healthy, but its folder {1} is read-only, and the store must write its journal "
+        "beside the file; the progress was read, and it cannot be saved until the folder can be written",
+        m_file.string(), m_file.parent_path().string());
+    return;
+  }
+  log::error("preference store: progress cannot be saved right now: {0}; {1} stays as it is, the game goes on {2}, "
+             "and saving is tried again",
+             m_trouble, m_file.string(),
+             m_readValues ? "with the progress in memory" : "without the stored progress, which could not be read");
+}
+
+void PrefsStore::backOff(const FileResult& why) {
+  m_trouble = describe(why);
+  m_retryPause = std::min(m_retryPause * 2, c_longestRetry);
+  m_nextTry = now() + m_retryPause;
+  dropConnectionUnlessPassing(why);
+}
+
+void PrefsStore::dropConnectionUnlessPassing(const FileResult& why) {
+  // A lock or a full disk may pass with the connection kept; anything else reopens.
+  const int primary = why.code & 0xFF;
+  if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_FULL) m_dbFile.close();
+}
+
+bool PrefsStore::moveAside(const std::string& reason, bool quiet) {
   std::filesystem::path target = m_file;
   target += ".damaged-" + timestamp();
   for (int n = 1; std::filesystem::exists(target); ++n) {
@@ -138,26 +178,55 @@ void PrefsStore::moveAside(const std::string& reason) {
     side += suffix;
     std::filesystem::path sideTarget = target;
     sideTarget += suffix;
-    if (std::filesystem::exists(side)) std::filesystem::rename(side, sideTarget, ec);
+    std::error_code sideEc;
+    if (!ec && std::filesystem::exists(side, sideEc)) std::filesystem::rename(side, sideTarget, ec);
   }
   if (ec) {
-    log::error("preference store: {0} is unusable ({1}) and could not be moved aside: {2}", m_file.string(), reason,
-               ec.message());
-    return;
+    if (!quiet) {
+      log::error("preference store: {0} is damaged ({1}) and could not be moved aside: {2}", m_file.string(), reason,
+                 ec.message());
+    }
+    return false;
   }
   m_movedAside = target;
-  log::error("preference store: {0} is unusable ({1}); kept as {2}, starting with defaults", m_file.string(), reason,
+  log::error("preference store: {0} is damaged ({1}); kept as {2}, starting with defaults", m_file.string(), reason,
              target.string());
+  return true;
 }
 
 void PrefsStore::close() {
-  if (!m_db) return;
-  save();
-  sqlite3_close(m_db);
-  m_db = nullptr;
+  if (m_state != State::MEMORY_ONLY) {
+    if (dirty()) {
+      // The last chance of this session, whatever the pause.
+      if (m_state == State::CANNOT_SAVE) {
+        retry();
+      } else {
+        save();
+      }
+    }
+    if (dirty()) {
+      log::error("preference store: {0} change(s) of this session could not be saved to {1}: {2}",
+                 m_pending.size() + (m_clearAll ? 1 : 0), m_file.string(), m_trouble);
+    }
+  }
+  m_dbFile.close();
+  m_state = State::MEMORY_ONLY;
 }
 
 bool PrefsStore::hasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+
+std::vector<std::string> PrefsStore::keys() const {
+  std::vector<std::string> out;
+  out.reserve(m_values.size());
+  for (const auto& [key, value] : m_values) out.push_back(key);
+  return out;
+}
+
+std::optional<PrefValue> PrefsStore::value(std::string_view key) const {
+  const auto it = m_values.find(key);
+  if (it == m_values.end()) return std::nullopt;
+  return it->second;
+}
 
 std::string PrefsStore::getString(std::string_view key, std::string_view defaultValue) const {
   const auto it = m_values.find(key);
@@ -175,71 +244,89 @@ std::int64_t PrefsStore::getInt(std::string_view key, std::int64_t defaultValue)
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
   std::string k(key);
+  std::erase_if(m_damaged, [&](const DamagedValue& d) { return d.key == key; });
   m_values[k] = std::string(value);
-  m_pending[std::move(k)] = Value(std::string(value));
+  m_pending[std::move(k)] = PrefValue(std::string(value));
 }
 
 void PrefsStore::setInt(std::string_view key, std::int64_t value) {
   std::string k(key);
+  std::erase_if(m_damaged, [&](const DamagedValue& d) { return d.key == key; });
   m_values[k] = value;
-  m_pending[std::move(k)] = Value(value);
+  m_pending[std::move(k)] = PrefValue(value);
 }
 
 void PrefsStore::deleteKey(std::string_view key) {
+  const auto damaged = std::erase_if(m_damaged, [&](const DamagedValue& d) { return d.key == key; });
   const auto it = m_values.find(key);
-  if (it == m_values.end()) return;
-  m_values.erase(it);
+  if (it == m_values.end() && damaged == 0) return;
+  if (it != m_values.end()) m_values.erase(it);
   m_pending[std::string(key)] = std::nullopt;
 }
 
 void PrefsStore::deleteAll() {
   m_values.clear();
   m_pending.clear();
+  m_damaged.clear();
   m_clearAll = true;
 }
 
 bool PrefsStore::save() {
   if (!dirty()) return true;
-  if (!m_db) return false;
-  if (!exec(m_db, "BEGIN IMMEDIATE")) return false;
-  bool ok = true;
-  if (m_clearAll) ok = exec(m_db, "DELETE FROM prefs");
-  {
-    Statement upsert(m_db,
-                     "INSERT INTO prefs (key, kind, text_value, int_value) VALUES (?1, ?2, ?3, ?4) "
-                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, text_value = excluded.text_value, "
-                     "int_value = excluded.int_value");
-    Statement remove(m_db, "DELETE FROM prefs WHERE key = ?1");
-    ok = ok && upsert && remove;
-    for (auto it = m_pending.begin(); ok && it != m_pending.end(); ++it) {
-      sqlite3_stmt* stmt = it->second ? upsert.get() : remove.get();
-      sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
-      sqlite3_bind_text(stmt, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-      if (it->second) {
-        if (const auto* s = std::get_if<std::string>(&*it->second)) {
-          sqlite3_bind_int(stmt, 2, 0);
-          sqlite3_bind_text(stmt, 3, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
-          sqlite3_bind_null(stmt, 4);
-        } else {
-          sqlite3_bind_int(stmt, 2, 1);
-          sqlite3_bind_null(stmt, 3);
-          sqlite3_bind_int64(stmt, 4, std::get<std::int64_t>(*it->second));
-        }
-      }
-      if (sqlite3_step(stmt) != SQLITE_DONE) {
-        log::error("preference store: writing \"{0}\" failed: {1}", it->first, sqlite3_errmsg(m_db));
-        ok = false;
+  switch (m_state) {
+    case State::MEMORY_ONLY: return false;
+    case State::CANNOT_SAVE: return now() >= m_nextTry && retry();
+    case State::SAVING: break;
+  }
+  const FileResult result = writePending();
+  if (result.ok()) return true;
+  enterTrouble(result);
+  dropConnectionUnlessPassing(result);
+  return false;
+}
+
+bool PrefsStore::retry() {
+  FileResult result = FileResult::success();
+  if (!m_dbFile.isOpen() || !m_dbFile.writable()) {
+    result = m_dbFile.open(m_file, c_saveBusyMs);
+    std::vector<StoredRow> rows;
+    if (result.ok() && !m_readValues) result = m_dbFile.readAll(rows);
+    if (result.kind == FileResult::Kind::DAMAGED && !m_readValues) {
+      // Nothing of it could ever be read: keep it aside and save the session to a new file.
+      m_dbFile.close();
+      if (moveAside(result.message, true)) {
+        result = m_dbFile.open(m_file, c_saveBusyMs);
+        if (result.ok()) result = m_dbFile.readAll(rows);
+        for (const auto& [key, value] : m_values) m_pending.emplace(key, value);
       }
     }
+    if (result.ok() && !m_readValues) {
+      takeRows(rows, true);
+      m_readValues = true;
+    }
   }
-  if (!ok || !exec(m_db, "COMMIT")) {
-    exec(m_db, "ROLLBACK");
+  if (result.ok()) result = writePending();
+  if (!result.ok()) {
+    backOff(result);
     return false;
   }
-  m_pending.clear();
-  m_clearAll = false;
+  log::info("preference store: progress is saved again to {0}", m_file.string());
+  m_state = State::SAVING;
+  m_trouble.clear();
+  m_retryPause = c_firstRetry;
   return true;
+}
+
+FileResult PrefsStore::writePending() {
+  ++m_writeTries;
+  for (const std::string& key : m_protected) m_pending.erase(key);
+  const std::vector<std::string> keep(m_protected.begin(), m_protected.end());
+  const FileResult result = m_dbFile.write(m_pending, m_clearAll ? &keep : nullptr);
+  if (result.ok()) {
+    m_pending.clear();
+    m_clearAll = false;
+  }
+  return result;
 }
 
 PrefsStore& PrefsStore::shared() {
