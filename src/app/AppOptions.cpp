@@ -41,7 +41,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
       cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after the last frame")
           ->excludes(headless);
   auto* stopOnScreen = cli.add_option("--stop-on-screen", options.stopOnScreen,
-                                      "With --screenshot: take it when the named screen first opens, then stop")
+                                      "With --screenshot: take it when the named screen (or \"Screen/Path\", a panel "
+                                      "of it) first shows, then stop")
                            ->needs(screenshot);
   cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");

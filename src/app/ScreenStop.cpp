@@ -14,15 +14,20 @@ ScreenStop::ScreenStop(platform::Engine& engine, platform::Renderer& renderer, s
   m_hook = m_engine.endOfFrameHooks().add([this] { watch(); });
 }
 
-bool ScreenStop::screenExists() const {
+const platform::SceneObject* ScreenStop::watched() const {
   const UIMgr* ui = UIMgr::Instance();
-  return ui && ui->findUIObject(m_screenName) != nullptr;
+  if (!ui) return nullptr;
+  const auto slash = m_screenName.find('/');
+  const platform::SceneObject* screen = ui->findUIObject(m_screenName.substr(0, slash));
+  if (!screen || slash == std::string::npos) return screen;
+  return screen->find(m_screenName.substr(slash + 1));
 }
+
+bool ScreenStop::screenExists() const { return watched() != nullptr; }
 
 void ScreenStop::watch() {
   if (m_bOpened) return;
-  const UIMgr* ui = UIMgr::Instance();
-  const platform::SceneObject* screen = ui ? ui->findUIObject(m_screenName) : nullptr;
+  const platform::SceneObject* screen = watched();
   if (!screen || !screen->activeInHierarchy()) return;
   m_bOpened = true;
   const std::uint64_t frame = m_engine.clock().frameCount() + c_settleFrames;

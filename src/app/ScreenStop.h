@@ -1,7 +1,9 @@
 #pragma once
 // Ends a window run with a screenshot of a named screen: once the screen first opens, the
 // picture is taken a couple of frames later (so the screen has laid out and drawn its
-// content) and the run stops. Lets CI and designers capture any screen.
+// content) and the run stops. Lets CI and designers capture any screen. "Screen/Path"
+// waits instead for the object at that path inside the screen to show (a panel of one
+// mode, such as "UIBattle/BtnNextLevel" for the battle HUD between levels).
 
 #include "platform/scene/HookList.h"
 
@@ -12,6 +14,7 @@
 namespace cg::platform {
 class Engine;
 class Renderer;
+class SceneObject;
 }  // namespace cg::platform
 
 namespace cg::app {
@@ -35,6 +38,7 @@ class ScreenStop {
 
  private:
   void watch();
+  const platform::SceneObject* watched() const;
 
   platform::Engine& m_engine;
   platform::Renderer& m_renderer;

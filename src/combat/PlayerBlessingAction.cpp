@@ -37,8 +37,7 @@ void PlayerBlessingAction::doAction(std::vector<const BuffType*> buffTypes) {
 void PlayerBlessingAction::startAction() {
   PlayerBev* p = player();
   if (!p) return;
-  SceneObject* effect =
-      platform::TemplateLibrary::shared().instantiate(m_effectRes, nullptr, *gameObject().scene());
+  SceneObject* effect = platform::TemplateLibrary::shared().instantiate(m_effectRes, nullptr, *gameObject().scene());
   if (effect) {
     effect->transform().setPosition(p->transform().position());
     if (auto* sparkle = effect->getComponent<PlayerBlessingEffect>()) {

@@ -86,6 +86,14 @@ TEST_F(Screens, ScreensAreFoundByNameWithoutRegardToCase) {
   EXPECT_TRUE(platform::log::capturedContains(Level::Error, "no screen is named \"UIShop\""));
 }
 
+TEST_F(GameFixture, AScreenNamedButWithoutAFileIsLoggedWithTheFileLookedFor) {
+  buildScene();
+  EXPECT_TRUE(platform::log::capturedContains(Level::Info, "\"UIRevive\" has no file screens/UIRevive.json"));
+  // The file name is the constant's exact spelling.
+  EXPECT_NE(UIMgr::Instance()->findUI(UIMgr::UI_NAME_PLAYER_BLESSING), nullptr);
+  EXPECT_NE(UIMgr::Instance()->findUI(UIMgr::UI_NAME_BUFF), nullptr);
+}
+
 TEST_F(Screens, TheTipIsCreatedWithTheManagerAndStaysHidden) {
   SceneObject* tip = addScreen<UITextTip>("UITextTip");
   addLabel(*tip, "Text", "");

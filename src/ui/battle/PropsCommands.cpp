@@ -35,7 +35,8 @@ void recover(T* props, glm::vec2 pos) {
 }  // namespace
 
 void putPropsAtPlayer() {
-  if (const PlayerBev* player = localPlayer()) put(HandlerPlayerProps::Instance(), glm::vec2(player->transform().position()));
+  if (const PlayerBev* player = localPlayer())
+    put(HandlerPlayerProps::Instance(), glm::vec2(player->transform().position()));
 }
 
 void recoverPropsAtPlayer() {

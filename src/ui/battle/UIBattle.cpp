@@ -70,13 +70,13 @@ bool UIBattle::shouldFlicker(int mp, int maxMp, double now, double lastFlicker) 
 std::string UIBattle::comingLevelText(int n, glm::vec4& color) {
   const bool boss = isBossLevel(n);
   color = boss ? c_bossColor : c_normalColor;
-  return log::formatRuntime(
-      MultiLanguage::LC(boss ? LocalisedKey::BattleNextLevelBoss : LocalisedKey::BattleNextLevel), n);
+  return log::formatRuntime(MultiLanguage::LC(boss ? LocalisedKey::BattleNextLevelBoss : LocalisedKey::BattleNextLevel),
+                            n);
 }
 
 std::string UIBattle::levelText(int n) {
-  return log::formatRuntime(MultiLanguage::LC(isBossLevel(n) ? LocalisedKey::BattleLevelBoss : LocalisedKey::BattleLevel),
-                            n);
+  return log::formatRuntime(
+      MultiLanguage::LC(isBossLevel(n) ? LocalisedKey::BattleLevelBoss : LocalisedKey::BattleLevel), n);
 }
 
 void UIBattle::onCreate() {
@@ -282,9 +282,9 @@ void UIBattle::refreshPlayerInfo() {
   const int level = checkpoint ? checkpoint->CurrLevel() : 0;
   setText(m_textLevel, levelText(level < 1 ? 1 : level));
   if (const CrystalBev* crystal = CrystalBev::Instance()) {
-    setText(m_textCrystal, log::formatRuntime(MultiLanguage::LC(LocalisedKey::BattleCrystalHp),
-                                              crystal->getRoleAttrValue(L::CURR, A::HP),
-                                              crystal->getRoleAttrValue(L::MAX, A::HP)));
+    setText(m_textCrystal,
+            log::formatRuntime(MultiLanguage::LC(LocalisedKey::BattleCrystalHp),
+                               crystal->getRoleAttrValue(L::CURR, A::HP), crystal->getRoleAttrValue(L::MAX, A::HP)));
   }
 
   if (Image* cd = m_imgSkillCD.get()) {

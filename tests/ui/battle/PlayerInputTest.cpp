@@ -95,8 +95,7 @@ TEST_F(PlayerInputTest, TheStickFloatsHasADeadZoneIsNormalisedAndEndsTheMoveOnce
   EXPECT_EQ(endMoves(), endsBefore + 1);
   EXPECT_EQ(stick()->Direction(), glm::vec2(0.0f));
   EXPECT_EQ(playerVelocity(), glm::vec2(0.0f));
-  EXPECT_NEAR(glm::length(hud("PanMove/Ring/Knob")->getComponent<RectLayout>()->anchoredPosition()),
-              0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(hud("PanMove/Ring/Knob")->getComponent<RectLayout>()->anchoredPosition()), 0.0f, 1e-4f);
 }
 
 TEST_F(PlayerInputTest, HidingTheHudWithAFingerOnTheStickLetsGoOfIt) {
