@@ -111,6 +111,8 @@ TEST_F(LevelLoopTest, TheComingLevelIsRedWithTheBossTextOnBossLevels) {
     EXPECT_EQ(color, c.boss ? UIBattle::c_bossColor : UIBattle::c_normalColor) << c.level;
     EXPECT_EQ(text.find("Boss") != std::string::npos, c.boss) << text;
     EXPECT_NE(text.find(std::to_string(c.level)), std::string::npos) << text;
+    // The level-start banner tells boss levels apart the same way.
+    EXPECT_EQ(UIBattle::levelText(c.level).find("Boss") != std::string::npos, c.boss) << c.level;
   }
 }
 
