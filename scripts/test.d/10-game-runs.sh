@@ -2,7 +2,8 @@
 # Whole-game headless runs: thirty levels with every mob killed two seconds after it
 # spawns (the waves a designer reads off the report), and three levels of autoplay. Autoplay
 # may lose (the crystal or the hero falls, and nobody is there to revive it): that is a
-# game outcome, not a fault, but it must have cleared two levels first.
+# game outcome, not a fault, but it must have cleared two levels first, picking a card
+# after each.
 set -euo pipefail
 "$GAME" --headless --levels 30 --debug-kill-mobs-after 2 --seed 7 --data-dir "$RUN_DIR/levels-data" \
   --report "$RUN_DIR/levels.json"
@@ -20,6 +21,9 @@ assert autoplay["player"]["kills"] > 0, autoplay["player"]
 assert autoplay["player"]["gold"] > 600, autoplay["player"]  # the crystal collected the dropped gold
 assert all(e["playerKills"] > 0 for e in autoplay["levels"] if e["completed"]), autoplay["levels"]
 assert sum(e["playerKills"] for e in autoplay["levels"]) == autoplay["player"]["kills"], autoplay
+# The stand-in player picked a card after every level it cleared, through the cards screen.
+assert all("blessing" in e and e["blessing"]["picked"] in e["blessing"]["offered"]
+           for e in autoplay["levels"] if e["completed"]), autoplay["levels"]
 print("levels run:", levels["frames"], "frames;", sum(e["mobsSpawnedTotal"] for e in levels["levels"]), "mobs")
 print("autoplay run:", autoplay["frames"], "frames;", autoplay["levelsCompleted"], "levels;", autoplay["player"],
       autoplay.get("lost", ""))

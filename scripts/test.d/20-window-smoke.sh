@@ -37,6 +37,9 @@ shot() {
   echo "window smoke: screenshot $out"
 }
 
-# The toolkit demo, and the game itself: autoplay in touch mode a few seconds into level 1.
+# The toolkit demo, the game itself (autoplay in touch mode a few seconds into level 1),
+# and the cards screen.
 shot demo --demo --frames 30
 shot battle --autoplay --touch --seed 2 --frames 600
+# The cards after level 1, taken when the screen opens.
+shot cards --autoplay --seed 3 --levels 2 --debug-kill-mobs-after 0.3 --stop-on-screen UIBuff

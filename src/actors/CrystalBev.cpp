@@ -3,12 +3,22 @@
 #include "actors/DropGoldAbsorb.h"
 #include "actors/DropSpawner.h"
 #include "actors/HandlerPlayer.h"
+#include "actors/PlayerBev.h"
+#include "actors/RoleRender.h"
 #include "config/CryStalLevelConfig.h"
+#include "config/LocalisedKeys.h"
+#include "config/MultiLanguage.h"
 #include "core/base/BattleState.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/HpHud.h"
+#include "ui/HpHudMgr.h"
+#include "ui/IBattleHud.h"
 #include "ui/UIMgr.h"
+#include "ui/UITextTip.h"
+
+#include <glm/geometric.hpp>
 
 #include <cmath>
 
@@ -36,7 +46,28 @@ void CrystalBev::onCreate() {
   if (const CryStalLevelType* level = currentLevel()) m_roleData->initAttrValue(AttrType::HP, level->m_hp);
 }
 
-void CrystalBev::onStart() { refreshCircleRange(); }
+void CrystalBev::onStart() {
+  refreshCircleRange();
+  takeHpHud();
+}
+
+void CrystalBev::takeHpHud() {
+  HpHudMgr* mgr = HpHudMgr::Instance();
+  HpHud* hud = mgr ? mgr->createHpHud(HpHudMgr::HudType::Crystal) : nullptr;
+  if (!hud) return;
+  const float d = m_roleRender ? glm::distance(transform().position(), m_roleRender->getHudPOs()) : 0.0f;
+  hud->initData(gameObject(), glm::vec2(0.0f, d));
+  hud->refreshHP(getRoleAttrValue(AttrLevelType::CURR, AttrType::HP), getRoleAttrValue(AttrLevelType::MAX, AttrType::HP));
+  m_hpHud = hud;
+}
+
+void CrystalBev::onHit(const HitValues& hitValues) {
+  RoleBev::onHit(hitValues);
+  const double now = engine().clock().gameTime();
+  if (now - m_lastTipTime <= c_hitTipInterval) return;
+  m_lastTipTime = now;
+  if (UITextTip* tip = UITextTip::Instance()) tip->showTextTip(MultiLanguage::LC(LocalisedKey::CrystalOnHit), c_hitTipSeconds);
+}
 
 void CrystalBev::onDestroy() {
   RoleBev::onDestroy();
@@ -49,19 +80,26 @@ void CrystalBev::doAbsorbAllGold() {
 }
 
 platform::Routine CrystalBev::absorbAllGold() {
-  m_roleData->setAttrValue(AttrLevelType::CURR, AttrType::HP,
-                           m_roleData->getAttrValue(AttrLevelType::MAX, AttrType::HP));
-  PlayerBev* player = HandlerPlayer::Instance() ? HandlerPlayer::Instance()->getSelfPlayerBev() : nullptr;
+  m_bAbsorbing = true;
+  UIMgr* ui = UIMgr::Instance();
+  if (IBattleHud* hud = ui ? ui->findUIAs<IBattleHud>(UIMgr::UI_NAME_BATTLE) : nullptr) hud->hideInterval();
+  const int maxHp = m_roleData->getAttrValue(AttrLevelType::MAX, AttrType::HP);
+  m_roleData->setAttrValue(AttrLevelType::CURR, AttrType::HP, maxHp);
+  if (HpHud* bar = m_hpHud.get()) bar->refreshHP(maxHp, maxHp);
+  const platform::Ref<PlayerBev> player(HandlerPlayer::Instance() ? HandlerPlayer::Instance()->getSelfPlayerBev()
+                                                                  : nullptr);
   const BattleState* battle = BattleState::Instance();
   const int level = battle ? battle->CurrLevel() : 0;
-  while (!DropGoldAbsorb::absorbStep(m_listGolds, engine().clock().deltaTime(), level, player)) {
+  while (!DropGoldAbsorb::absorbStep(m_listGolds, engine().clock().deltaTime(), level, player.get())) {
     co_await platform::nextFrame();
   }
   m_listGolds.clear();
+  m_bAbsorbing = false;
   if (level == BattleState::c_lastLevel) {
-    if (UIMgr* ui = UIMgr::Instance()) ui->showUI("UIVictorySettlement");
+    if (ui) ui->showUI(UIMgr::UI_NAME_VICTORY_SETTLEMENT);
+  } else if (PlayerBev* p = player.get()) {
+    p->blessing();
   }
-  // Other levels go on to the blessing choice, which comes with its own screen.
 }
 
 void CrystalBev::refreshCircleRange() {
@@ -74,6 +112,7 @@ void CrystalBev::refreshCircleRange() {
   }
   m_defRangeSqr = level->m_defRange * level->m_defRange;
   m_roleData->initAttrValue(AttrType::HP, level->m_hp);
+  if (HpHud* bar = m_hpHud.get()) bar->refreshHP(level->m_hp, level->m_hp);
 }
 
 }  // namespace cg

@@ -17,6 +17,9 @@ void HandlerPlayerProps::onBattleEnd() {
   if (CrystalBev* crystal = CrystalBev::Instance()) crystal->doAbsorbAllGold();
 }
 
+// Nothing placed to wake yet; placing props comes with the props themselves.
+void HandlerPlayerProps::onBattleStart() {}
+
 void HandlerPlayerProps::saveBattleCache(MsgPB::AllHandlerCache& battleCache) {
   // No prop placed yet: an empty list, present so the saved run has all its parts.
   battleCache.mutable_propscache();

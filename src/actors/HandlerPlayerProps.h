@@ -14,8 +14,10 @@ class HandlerPlayerProps : public HandlerBase, public SingleInstance<HandlerPlay
   /// The nearest living breakable prop when it is strictly nearer to `pos` than the
   /// crystal, else the crystal; nullptr when neither exists.
   platform::SceneObject* getNearPropsGB(const glm::vec2& pos) const;
-  /// A level was cleared.
+  /// A level was cleared: the crystal collects the level's gold.
   void onBattleEnd();
+  /// A level after the first starts: placed props go back to fighting.
+  void onBattleStart();
 
   void resetBattleData() override {}
   void saveBattleCache(MsgPB::AllHandlerCache& battleCache) override;

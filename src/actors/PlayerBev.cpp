@@ -4,16 +4,20 @@
 #include "actors/HitValues.h"
 #include "actors/IActiveSkill.h"
 #include "actors/IBuffEffectCtrl.h"
+#include "actors/IPlayerBlessing.h"
 #include "actors/ISkillControlEffectCtrl.h"
 #include "actors/PlayerMoveBev.h"
 #include "actors/PlayerPhantomBev.h"
 #include "actors/RoleRender.h"
 #include "actors/SkillBevSeam.h"
+#include "config/BuffConfig.h"
+#include "config/BuffGroupConfig.h"
 #include "config/HeroAttrConfig.h"
 #include "config/MultiLanguage.h"
 #include "config/SkillConfig.h"
 #include "core/base/BattleState.h"
 #include "core/base/HandlerCache.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -64,7 +68,8 @@ void PlayerBev::onCreate() {
   m_playerMoveBev = gameObject().addComponent<PlayerMoveBev>();
   m_playerMoveBev->setRoleData(m_roleData.get());
   m_playerMoveBev->setPlayerBev(this);
-  // The blessing sequence and the placement marker join here once they exist.
+  m_playerLevelUPAction = IPlayerBlessing::addTo(gameObject());
+  // The placement marker joins here with the props.
   m_playerPhantomBev = gameObject().addComponent<PlayerPhantomBev>();
   m_playerPhantomBev->setPlayerBev(this);
 }
@@ -158,6 +163,20 @@ void PlayerBev::removeBuff(int buffId) {
       return;
     }
   }
+}
+
+void PlayerBev::blessing() {
+  std::vector<const BuffType*> held;
+  for (const int id : getAllBuffID()) {
+    if (const BuffType* buff = BuffConfig::Instance().findBuffType(id)) held.push_back(buff);
+  }
+  std::vector<const BuffType*> offer = BuffGroupConfig::Instance().randomBuff(held);
+  if (!m_playerLevelUPAction) {
+    platform::log::error("PlayerBev \"{0}\": no blessing sequence; the offer of {1} buffs is dropped",
+                         gameObject().name(), offer.size());
+    return;
+  }
+  m_playerLevelUPAction->doAction(std::move(offer));
 }
 
 void PlayerBev::setPlayerActive(bool active) {

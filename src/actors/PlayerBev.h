@@ -15,6 +15,7 @@ namespace cg {
 struct HeroAttrType;
 struct SkillType;
 class IActiveSkill;
+class IPlayerBlessing;
 class PlayerMoveBev;
 class PlayerPhantomBev;
 
@@ -76,6 +77,10 @@ class PlayerBev : public RoleBev {
   const std::vector<int>& getAllBuffID() const { return m_listBuffId; }
   void addBuff(int buffId);
   void removeBuff(int buffId);
+  /// Offers the blessing of a cleared level: up to three buffs drawn for the buffs the
+  /// player holds, played out by the blessing sequence (which waits while the player is dead).
+  void blessing();
+  IPlayerBlessing* playerLevelUPAction() const { return m_playerLevelUPAction; }
 
  protected:
   void onCreate() override;
@@ -86,6 +91,7 @@ class PlayerBev : public RoleBev {
   PlayerData* m_playerData = nullptr;
   PlayerMoveBev* m_playerMoveBev = nullptr;
   PlayerPhantomBev* m_playerPhantomBev = nullptr;
+  IPlayerBlessing* m_playerLevelUPAction = nullptr;
   platform::Ref<platform::SceneObject> m_targetMob;
   const HeroAttrType* m_attrType = nullptr;
   IActiveSkill* m_mainSkill = nullptr;

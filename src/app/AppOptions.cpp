@@ -91,9 +91,13 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
       });
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("--touch", options.touch, "Touch controls: the mouse acts as a finger");
-  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after the last frame")
-      ->needs(frames)
-      ->excludes(headless);
+  auto* screenshot =
+      cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after the last frame")
+          ->excludes(headless);
+  auto* stopOnScreen = cli.add_option("--stop-on-screen", options.stopOnScreen,
+                                      "With --screenshot: take it when the named screen (or \"Screen/Path\", a panel "
+                                      "of it) first shows, then stop")
+                           ->needs(screenshot);
   cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
   // A developer's tool, kept out of --help (an empty group hides an option).
@@ -108,6 +112,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
     return cli.exit(e);
   }
   options.checkConfig = checkConfig->count() > 0;
+  if (screenshot->count() > 0 && frames->count() == 0 && stopOnScreen->count() == 0) {
+    std::fprintf(stderr, "--screenshot needs --frames or --stop-on-screen: it says when to take the picture\n");
+    return 2;
+  }
   if (!window.empty()) {
     char x = 0;
     std::sscanf(window.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);

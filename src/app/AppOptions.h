@@ -25,7 +25,8 @@ struct AppOptions {
   int windowHeight = 720;
   bool fullscreen = false;
   bool touch = false;                // touch controls, the mouse acting as a finger
-  std::filesystem::path screenshot;  // PNG of the window after the last frame (needs --frames)
+  std::filesystem::path screenshot;  // PNG of the window after the last frame (needs --frames or --stop-on-screen)
+  std::string stopOnScreen;          // with --screenshot: take it when this screen first opens, then stop
   bool demo = false;                 // the render and UI toolkit demo instead of the game
   bool autoplay = false;             // a stand-in player starts a run and plays it
   bool devSaveProbe = false;         // hidden: write every stored kind on every frame (kill soak)

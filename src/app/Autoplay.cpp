@@ -3,14 +3,20 @@
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
 #include "actors/IActiveSkill.h"
+#include "actors/IPlayerBlessing.h"
 #include "actors/PlayerBev.h"
+#include "config/BuffConfig.h"
+#include "config/CryStalLevelConfig.h"
 #include "core/HandlerCommand.h"
+#include "levels/HandlerCheckpoint.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "ui/UIMgr.h"
+#include "ui/battle/UIBattle.h"
+#include "ui/battle/UIBuff.h"
 
 #include <glm/geometric.hpp>
 
@@ -63,7 +69,74 @@ bool Autoplay::pressStart() {
   return true;
 }
 
-void Autoplay::onFrameTick(float) {
+int Autoplay::chooseBlessing(const std::vector<const BuffType*>& offer, const std::vector<int>& heldBuffs) {
+  // Rank: a held line first, then the line's place in the preference list.
+  const auto rank = [&heldBuffs](const BuffType& buff) {
+    const int line = buff.m_id / 10;
+    const bool held = std::any_of(heldBuffs.begin(), heldBuffs.end(), [line](int id) { return id / 10 == line; });
+    const auto it = std::find(c_blessingPreference.begin(), c_blessingPreference.end(), line);
+    const int place = static_cast<int>(it - c_blessingPreference.begin());
+    return (held ? 0 : 100) + place;
+  };
+  int best = -1;
+  for (std::size_t i = 0; i < offer.size(); ++i) {
+    if (offer[i] && (best < 0 || rank(*offer[i]) < rank(*offer[static_cast<std::size_t>(best)]))) {
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+bool Autoplay::playBetweenLevels(float deltaTime) {
+  UIMgr* ui = UIMgr::Instance();
+  const HandlerPlayer* players = HandlerPlayer::Instance();
+  const PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
+  UIBattle* hud = UIBattle::Instance();
+  if (!ui || !player) return false;
+  auto* cards = dynamic_cast<UIBuff*>(ui->findUI(UIMgr::UI_NAME_BUFF));
+  const bool choosing = cards && cards->gameObject().activeInHierarchy();
+  const bool between = hud && hud->gameObject().activeInHierarchy() && !hud->isBattleMode();
+  const IPlayerBlessing* blessing = player->playerLevelUPAction();
+  if (!choosing && !between) {
+    m_thinking = 0.0f;
+    // The level's end (gold, sparkle, banner) plays out without the player doing anything.
+    return blessing && blessing->isBlessing();
+  }
+  m_thinking += deltaTime;
+  if (m_thinking < c_thinkSeconds) return true;
+  m_thinking = 0.0f;
+  if (choosing) {
+    const int pick = chooseBlessing(cards->buffTypes(), player->getAllBuffID());
+    if (pick >= 0 && static_cast<std::size_t>(pick) < cards->m_listBtnBuffs.size()) {
+      if (platform::Button* card = cards->m_listBtnBuffs[static_cast<std::size_t>(pick)].get()) {
+        platform::log::info("autoplay: picks card {0}, buff {1}", pick, cards->buffTypes()[static_cast<std::size_t>(pick)]->m_id);
+        card->click();
+        ++m_cardsPicked;
+      }
+    }
+    return true;
+  }
+  // Between levels: the crystal first when the gold allows, then on to the next level.
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  const CryStalLevelType* next =
+      checkpoint ? CryStalLevelConfig::Instance().findCryStalLevelType(checkpoint->CrystalLevel() + 1) : nullptr;
+  platform::Button* upgrade = hud->m_btnUpgradeCrystal.get();
+  if (next && upgrade && upgrade->interactable() && upgrade->gameObject().activeInHierarchy() &&
+      player->getTally(PlayerBev::TallyType::GOLD) >= next->m_upgradeCost) {
+    platform::log::info("autoplay: upgrades the crystal to level {0}", next->m_level);
+    upgrade->click();
+    ++m_crystalUpgrades;
+    return true;
+  }
+  if (platform::Button* nextLevel = hud->m_btnNextLevel.get(); nextLevel && nextLevel->gameObject().activeInHierarchy()) {
+    platform::log::info("autoplay: presses next level");
+    nextLevel->click();
+    ++m_levelsStarted;
+  }
+  return true;
+}
+
+void Autoplay::onFrameTick(float deltaTime) {
   HandlerPlayer* players = HandlerPlayer::Instance();
   HandlerCommand* command = HandlerCommand::Instance();
   if (!players || !command) return;
@@ -86,15 +159,24 @@ void Autoplay::onFrameTick(float) {
                         player->isAlive(), static_cast<int>(player->getSpecialStateType()));
   }
   if (!player->isAlive()) return;
-  const glm::vec2 pos(player->transform().position());
+  if (playBetweenLevels(deltaTime)) {
+    command->makePlayerEndMove();
+    return;
+  }
+  fight(*player);
+}
+
+void Autoplay::fight(PlayerBev& player) {
+  HandlerCommand* command = HandlerCommand::Instance();
+  const glm::vec2 pos(player.transform().position());
   command->makePlayerStartMove(chooseDirection(pos));
   // Fire only with a mob within the gun's reach: a person does not spend mana on nothing.
-  const IActiveSkill* gun = player->MainSkill();
+  const IActiveSkill* gun = player.MainSkill();
   const float nearest = nearestMobDistance(pos);
   if (!gun || nearest <= gun->getSkillDistance()) command->makePlayerDoAtk();
   // The attached skill (a dash, a sword swing, lightning) is kept for when mobs are
   // close, and not chained: a person presses it now and then, not every frame it is ready.
-  const IActiveSkill* attach = player->AttachSkill();
+  const IActiveSkill* attach = player.AttachSkill();
   m_sinceAttach += engine().clock().deltaTime();
   if (attach && attach->getSkillState() == IActiveSkill::SkillState::NONE && m_sinceAttach >= c_attachInterval &&
       nearest < c_attachRange) {

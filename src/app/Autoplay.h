@@ -1,17 +1,27 @@
 #pragma once
-// A stand-in player for headless and demo runs. It starts a run from the main menu by
-// pressing its start button, then plays through the same commands the joystick and the
-// buttons issue: it circles the crystal, keeps its distance from mobs, attacks whenever a
-// mob is within the gun's reach (aiming is the input layer's usual nearest-visible-mob
-// search) and casts the attached skill now and then when mobs are close.
+// A stand-in player for headless and demo runs. It plays the run as a person would,
+// through the screens and their buttons: it presses the main menu's start button, then
+// plays through the same commands the joystick and the buttons issue: it circles the
+// crystal, keeps its distance from mobs, attacks whenever a mob is within the gun's reach
+// (aiming is the input layer's usual nearest-visible-mob search) and casts the attached
+// skill now and then when mobs are close. After a level it picks a blessing card by a
+// fixed preference, upgrades the crystal when the gold allows, and presses next level.
 
 #include "platform/scene/Component.h"
 
 #include <glm/vec2.hpp>
 
+#include <array>
+#include <vector>
+
 namespace cg::platform {
 class Scene;
 }
+
+namespace cg {
+class PlayerBev;
+struct BuffType;
+}  // namespace cg
 
 namespace cg::app {
 
@@ -27,6 +37,17 @@ class Autoplay : public platform::Component {
   static constexpr float c_attachRange = 5.0f;
   static constexpr float c_attachInterval = 2.0f;
 
+  /// Blessing lines in the order the stand-in player wants them: damage first, then
+  /// fire rate, then staying alive. Lines not listed come after, in offer order; a line
+  /// the player already holds is raised before any new one.
+  static constexpr std::array<int, 13> c_blessingPreference = {2, 3, 10, 13, 1, 5, 8, 9, 4, 11, 6, 7, 12};
+  /// Game seconds spent on each card screen and between levels before pressing on, so a
+  /// person watching can follow.
+  static constexpr float c_thinkSeconds = 0.6f;
+
+  /// The card the stand-in player picks among `offer` holding `heldBuffs`, or -1 for none.
+  static int chooseBlessing(const std::vector<const BuffType*>& offer, const std::vector<int>& heldBuffs);
+
   /// Adds the autoplay object to the scene.
   static Autoplay* install(platform::Scene& scene);
 
@@ -36,13 +57,24 @@ class Autoplay : public platform::Component {
   static float nearestMobDistance(glm::vec2 pos);
 
   int runsStarted() const { return m_runsStarted; }
+  int cardsPicked() const { return m_cardsPicked; }
+  int crystalUpgrades() const { return m_crystalUpgrades; }
+  int levelsStarted() const { return m_levelsStarted; }
 
  protected:
   void onFrameTick(float deltaTime) override;
 
  private:
   bool pressStart();
+  /// The card screen or the between-levels HUD is up: pick, upgrade, press next level.
+  /// False while a level is being fought.
+  bool playBetweenLevels(float deltaTime);
+  void fight(PlayerBev& player);
   int m_runsStarted = 0;
+  int m_cardsPicked = 0;
+  int m_crystalUpgrades = 0;
+  int m_levelsStarted = 0;
+  float m_thinking = 0.0f;
   float m_sinceReport = 0.0f;
   float m_sinceAttach = 0.0f;
 };

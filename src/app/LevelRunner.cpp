@@ -5,8 +5,12 @@
 #include "actors/HandlerPlayer.h"
 #include "actors/HitValues.h"
 #include "actors/MobBev.h"
+#include "actors/IPlayerBlessing.h"
 #include "actors/PlayerBev.h"
+#include "config/BuffConfig.h"
 #include "config/MobConfig.h"
+#include "config/MultiLanguage.h"
+#include "core/base/BattleState.h"
 #include "core/HandlerMgr.h"
 #include "levels/HandlerCheckpoint.h"
 #include "levels/PortalBev.h"
@@ -14,10 +18,13 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "ui/UIMgr.h"
+#include "ui/battle/UIBattle.h"
+#include "ui/battle/UIBuff.h"
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -38,6 +45,12 @@ constexpr float c_cameraHalfHeight = 12.0f;
 /// counts as lost: the revival waits for a choice on the revive screen, which nobody makes
 /// in a run without a person, and a level with a fallen defender may never end.
 constexpr double c_fallenSeconds = 10.0;
+
+/// The English text of a key, for reports read by designers whatever the game's language.
+std::string englishText(const std::string& key) {
+  const MultiLanguage::Texts* texts = MultiLanguage::Instance().findTexts(key);
+  return texts ? (*texts)[MultiLanguage::c_english] : key;
+}
 
 /// The local player, when one takes part (autoplay or a person).
 const PlayerBev* localPlayer() {
@@ -63,7 +76,7 @@ void LevelRunner::update() {
   ++m_frames;
   if (!m_bPlaying) {
     if (m_frames < c_startFrames) return;
-    if (m_settings.levels < 1) {
+    if (m_settings.levels && *m_settings.levels < 1) {
       m_bFinished = true;
       return;
     }
@@ -77,8 +90,25 @@ void LevelRunner::update() {
     fail("the level or mob handler is missing");
     return;
   }
+  if (!m_settings.bStartsRun && checkpoint->CurrLevel() > m_entries.back().level) {
+    // The next-level button started the next level.
+    LevelEntry& previous = m_entries.back();
+    previous.crystalUpgraded = checkpoint->CrystalLevel() > previous.crystalLevel;
+    recordLevel();
+  }
+  const double now = m_engine.clock().gameTime();
   LevelEntry& entry = m_entries.back();
-  entry.seconds = m_engine.clock().gameTime() - m_levelStart;
+  if (entry.completed) {
+    watchBlessing(entry);
+    if (allLevelsDone()) {
+      m_bFinished = true;
+    } else if (now - m_levelEnd > m_settings.levelTimeLimit) {
+      fail(fmt::format("the run stayed after level {0} for {1} s of game time without starting the next level",
+                       entry.level, m_settings.levelTimeLimit));
+    }
+    return;
+  }
+  entry.seconds = now - m_levelStart;
   entry.playerKills = playerKills() - m_playerKillsAtStart;
   // When the runner kills the mobs itself the fight is not real and the waves are what is
   // wanted; otherwise a defender left fallen loses the game.
@@ -91,21 +121,62 @@ void LevelRunner::update() {
     m_bFinished = true;
     return;
   }
-  if (!checkpoint->hasOpenPortal() && mobs->getAllMob().empty()) {
+  if (levelEndRan()) {
     entry.completed = true;
-    log::info("level {0} ended after {1:.1f} s: {2} portals, {3} mobs killed by the runner", entry.level, entry.seconds,
-              entry.portalIds.size(), entry.mobsKilled);
-    if (static_cast<int>(m_entries.size()) >= m_settings.levels) {
+    m_levelEnd = now;
+    const PlayerBev* player = localPlayer();
+    entry.goldAtEnd = player ? player->getTally(PlayerBev::TallyType::GOLD) : 0;
+    m_listBuffsAtEnd = player ? player->getAllBuffID() : std::vector<int>{};
+    log::info("level {0} ended after {1:.1f} s: {2} portals, {3} mobs killed by the runner, gold {4}", entry.level,
+              entry.seconds, entry.portalIds.size(), entry.mobsKilled, entry.goldAtEnd);
+    if (allLevelsDone()) {
       m_bFinished = true;
-      return;
+    } else if (m_settings.bStartsRun) {
+      startLevel();
     }
-    startLevel();
     return;
   }
   if (entry.seconds > m_settings.levelTimeLimit) {
     fail(fmt::format("level {0} did not end within {1} s of game time ({2})", entry.level, m_settings.levelTimeLimit,
                      whatKeepsTheLevel()));
   }
+}
+
+bool LevelRunner::levelEndRan() {
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  const HandlerMob* mobs = HandlerMob::Instance();
+  if (!checkpoint || !mobs || checkpoint->hasOpenPortal() || !mobs->getAllMob().empty() || mobs->BBattleing()) {
+    return false;
+  }
+  const CrystalBev* crystal = CrystalBev::Instance();
+  return !crystal || !crystal->absorbingGold();
+}
+
+void LevelRunner::watchBlessing(LevelEntry& entry) {
+  if (entry.blessingDone) return;
+  const UIMgr* ui = UIMgr::Instance();
+  if (const auto* cards = ui ? dynamic_cast<const UIBuff*>(ui->findUI(UIMgr::UI_NAME_BUFF)) : nullptr;
+      cards && entry.offered.empty() && cards->gameObject().activeInHierarchy()) {
+    for (const BuffType* buff : cards->buffTypes()) entry.offered.push_back(buff->m_id);
+  }
+  const PlayerBev* player = localPlayer();
+  const UIBattle* hud = UIBattle::Instance();
+  const IPlayerBlessing* blessing = player ? player->playerLevelUPAction() : nullptr;
+  if (!player || !hud || hud->isBattleMode() || (blessing && blessing->isBlessing())) return;
+  entry.blessingDone = true;
+  for (const int id : player->getAllBuffID()) {
+    if (std::find(m_listBuffsAtEnd.begin(), m_listBuffsAtEnd.end(), id) == m_listBuffsAtEnd.end()) entry.pickedBuff = id;
+  }
+  log::info("after level {0}: {1} buffs offered, buff {2} picked", entry.level, entry.offered.size(),
+            entry.pickedBuff);
+}
+
+bool LevelRunner::allLevelsDone() const {
+  if (!m_settings.levels || m_entries.empty() || static_cast<int>(m_entries.size()) < *m_settings.levels) return false;
+  const LevelEntry& last = m_entries.back();
+  if (!last.completed) return false;
+  // Someone playing picks a card after the level; the run is saved then.
+  return m_settings.bStartsRun || last.blessingDone || last.level >= BattleState::c_lastLevel || !localPlayer();
 }
 
 bool LevelRunner::startRun() {
@@ -155,6 +226,7 @@ void LevelRunner::recordLevel() {
   }
   m_entries.push_back(std::move(entry));
   m_dicMobSeen.clear();
+  m_entries.back().crystalLevel = checkpoint->CrystalLevel();
   m_levelStart = m_engine.clock().gameTime();
   m_playerKillsAtStart = playerKills();
 }
@@ -250,7 +322,17 @@ nlohmann::json LevelRunner::levelsJson() const {
                       {"mobsKilledByRunner", entry.mobsKilled},
                       {"playerKills", entry.playerKills},
                       {"seconds", entry.seconds},
-                      {"completed", entry.completed}});
+                      {"completed", entry.completed},
+                      {"goldAtEnd", entry.goldAtEnd},
+                      {"crystalLevel", entry.crystalLevel},
+                      {"crystalUpgraded", entry.crystalUpgraded}});
+    if (entry.blessingDone) {
+      const BuffType* picked = BuffConfig::Instance().findBuffType(entry.pickedBuff);
+      levels.back()["blessing"] = {
+          {"offered", entry.offered},
+          {"picked", entry.pickedBuff},
+          {"pickedName", picked ? englishText(picked->m_name) : std::string()}};
+    }
   }
   return levels;
 }
@@ -261,9 +343,14 @@ bool LevelRunner::writeReport(const std::string& file, const nlohmann::json& per
   j["frames"] = clock.frameCount();
   j["gameTime"] = clock.gameTime();
   j["realTime"] = clock.realTime();
-  j["levelsAsked"] = m_settings.levels;
+  if (m_settings.levels) {
+    j["levelsAsked"] = *m_settings.levels;
+  } else {
+    j["levelsAsked"] = nullptr;
+  }
   j["levelsCompleted"] = m_entries.empty() || m_entries.back().completed ? m_entries.size() : m_entries.size() - 1;
   j["exitReason"] = !m_failure.empty() ? "failed" : !m_lost.empty() ? "lost" : m_bFinished ? "levels" : "stopped";
+  j["driver"] = m_settings.bStartsRun ? "runner" : "player";
   if (!m_failure.empty()) j["failure"] = m_failure;
   if (!m_lost.empty()) j["lost"] = m_lost;
   j["levelsReached"] = m_entries.size();

@@ -1,11 +1,17 @@
 #pragma once
-// Plays levels 1..N of a run in turn without a player, for designers and tests: each
-// level starts as the next-level button starts it (generate, then start) as soon as the
-// one before has ended, that is when none of its portals is left and no mob is alive.
-// The screens between levels (blessings, settlement) are skipped. Optionally every mob
-// is killed a fixed time after it appears, by a hit of its full hit points, so that
-// drops and death rules run as in a real fight. The report tells per level the portals
-// opened and the mobs that appeared, by mob id.
+// Plays the levels of a run and reports them, for designers and tests. Two ways:
+//
+// - It plays them itself, without a player: each level starts as the next-level button
+//   starts it (generate, then start) once the one before has ended and its end has run
+//   (the crystal has collected the gold). Optionally every mob is killed a fixed time
+//   after it appears, by a hit of its full hit points, so that drops and death rules run
+//   as in a real fight.
+// - Someone else plays (the stand-in player or a person, through the screens, the cards
+//   and the next-level button): it only watches, and records each level as it starts,
+//   its end, the card picked after it and whether the crystal was upgraded before the
+//   next one.
+//
+// The report tells per level the portals opened and the mobs that appeared, by mob id.
 
 #include "platform/scene/HookList.h"
 #include "platform/scene/Ref.h"
@@ -27,15 +33,16 @@ class SceneObject;
 namespace cg::app {
 
 struct LevelRunSettings {
-  /// Levels to play, from 1.
-  int levels = 1;
+  /// Levels to play, from 1; none: as many as the run lasts (watching only).
+  std::optional<int> levels = 1;
   /// Game seconds after which every mob is killed; none: mobs live until something kills
   /// them, and a player or crystal that stays fallen ends the run as lost.
   std::optional<float> killMobsAfter;
-  /// Game seconds a level may last before the run is given up as stuck.
+  /// Game seconds a level (or the pause between two levels) may last before the run is
+  /// given up as stuck.
   double levelTimeLimit = 900.0;
-  /// The runner starts the run itself. When false, someone else (a stand-in player
-  /// pressing the start button) starts it, and the runner takes over from level 1.
+  /// The runner starts the run and its levels itself. When false, someone else plays
+  /// (a stand-in player pressing the buttons) and the runner only watches.
   bool bStartsRun = true;
 };
 
@@ -48,7 +55,13 @@ class LevelRunner {
     int mobsKilled = 0;              // killed by the runner's hits
     int playerKills = 0;             // killed by the player (autoplay or a person)
     double seconds = 0.0;            // game time from start to end
-    bool completed = false;
+    bool completed = false;          // the level ended and its end ran (gold collected)
+    std::vector<int> offered;        // buff ids offered after the level
+    int pickedBuff = 0;              // the buff picked after the level, 0 for none
+    bool blessingDone = false;       // the pause between levels was reached
+    int crystalLevel = 0;            // crystal level when the level started
+    bool crystalUpgraded = false;    // the crystal was upgraded before the next level
+    int goldAtEnd = 0;               // the player's gold once the level's gold was in
   };
 
   /// Hooks into `engine`'s frames; the game scene must be built already.
@@ -85,6 +98,12 @@ class LevelRunner {
   bool startLevel();
   void recordLevel();
   void watchMobs();
+  /// The level's end has run: no portal, no mob, the battle over, the gold collected.
+  static bool levelEndRan();
+  /// Watching: the offer, the pick and the arrival between levels.
+  void watchBlessing(LevelEntry& entry);
+  /// Every level asked for is done (with its pick, when someone plays).
+  bool allLevelsDone() const;
   void fail(std::string why);
 
   platform::Engine& m_engine;
@@ -94,6 +113,8 @@ class LevelRunner {
   std::unordered_map<int, double> m_dicMobSeen;  // mob id -> game time it appeared
   std::vector<platform::Ref<platform::SceneObject>> m_listDue;
   double m_levelStart = 0.0;
+  double m_levelEnd = 0.0;
+  std::vector<int> m_listBuffsAtEnd;
   int m_playerKillsAtStart = 0;
   std::optional<double> m_fallenSince;  // game time a defender was first seen down
   std::uint64_t m_frames = 0;

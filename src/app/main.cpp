@@ -7,6 +7,7 @@
 #include "app/LevelRunner.h"
 #include "app/SaveProbe.h"
 #include "app/SaveTroubleNotice.h"
+#include "app/ScreenStop.h"
 #include "app/ToolkitDemo.h"
 #include "config/ConfigCheck.h"
 #include "platform/input/Input.h"
@@ -23,15 +24,17 @@
 
 namespace {
 
-bool quitRequested(void* input) { return static_cast<cg::platform::Input*>(input)->quitRequested(); }
-
-struct LevelRunContext {
+/// What ends a run before its frame count: the window closing, the level runner being
+/// done, the screenshot of the watched screen having been taken.
+struct StopContext {
   cg::platform::Input* input;
   const cg::app::LevelRunner* runner;
+  const cg::app::ScreenStop* screenStop;
 };
-bool levelRunOver(void* context) {
-  const auto* run = static_cast<LevelRunContext*>(context);
-  return run->runner->finished() || run->input->quitRequested();
+bool runOver(void* context) {
+  const auto* run = static_cast<StopContext*>(context);
+  return run->input->quitRequested() || (run->runner && run->runner->finished()) ||
+         (run->screenStop && run->screenStop->done());
 }
 
 /// The demo's status line: the input mode and the keys held now.
@@ -101,19 +104,31 @@ int main(int argc, char** argv) {
     if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene());
     if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
   }
-  if (!options.screenshot.empty()) boot.renderer().requestScreenshot(options.screenshot, *options.frames);
+  std::unique_ptr<cg::app::ScreenStop> screenStop;
+  if (!options.stopOnScreen.empty()) {
+    screenStop = std::make_unique<cg::app::ScreenStop>(boot.engine(), boot.renderer(), options.stopOnScreen,
+                                                       options.screenshot);
+    if (!screenStop->screenExists()) {
+      cg::platform::log::error("--stop-on-screen: the game has no screen named \"{0}\"", options.stopOnScreen);
+      return 2;
+    }
+  } else if (!options.screenshot.empty()) {
+    boot.renderer().requestScreenshot(options.screenshot, *options.frames);
+  }
 
+  // The level runner plays levels itself, or, when the stand-in player plays, only
+  // watches and reports each level the screens and buttons start.
   std::unique_ptr<cg::app::LevelRunner> levelRunner;
-  if (options.levels && !options.demo) {
-    cg::app::LevelRunSettings levelSettings{*options.levels, options.debugKillMobsAfter};
-    levelSettings.bStartsRun = !options.autoplay;  // the stand-in player presses start itself
+  if ((options.levels || (options.autoplay && !options.reportFile.empty())) && !options.demo) {
+    cg::app::LevelRunSettings levelSettings;
+    levelSettings.levels = options.levels;
+    levelSettings.killMobsAfter = options.debugKillMobsAfter;
+    levelSettings.bStartsRun = !options.autoplay;
     levelRunner = std::make_unique<cg::app::LevelRunner>(boot.engine(), levelSettings);
   }
   const cg::app::FrameCounters counters(boot.engine(), boot.renderer());
-  LevelRunContext levelRun{&boot.input(), levelRunner.get()};
-  const cg::app::RunResult result = levelRunner
-                                        ? cg::app::runFrames(boot.engine(), options, levelRunOver, &levelRun)
-                                        : cg::app::runFrames(boot.engine(), options, quitRequested, &boot.input());
+  StopContext stop{&boot.input(), levelRunner.get(), screenStop.get()};
+  const cg::app::RunResult result = cg::app::runFrames(boot.engine(), options, runOver, &stop);
   cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
                           result.gameTime);
   if (!options.reportFile.empty()) {
@@ -126,6 +141,9 @@ int main(int argc, char** argv) {
   if (!options.screenshot.empty()) {
     const auto written = boot.renderer().screenshotResult();
     if (!written || !*written) {
+      if (screenStop && !screenStop->screenOpened()) {
+        cg::platform::log::error("the screen \"{0}\" never opened", options.stopOnScreen);
+      }
       cg::platform::log::error("the screenshot {0} was not written", options.screenshot.string());
       return 1;
     }

@@ -1,9 +1,11 @@
 #include "combat/CombatSeams.h"
 
 #include "actors/HandlerMob.h"
+#include "actors/MobBev.h"
 #include "actors/PlayerBev.h"
 #include "actors/PlayerMoveBev.h"
 #include "core/base/BattleState.h"
+#include "platform/scene/SceneObject.h"
 
 namespace cg {
 
@@ -33,6 +35,11 @@ int CombatSeams::getEndIndex() const {
 bool CombatSeams::getIsPlayer(const RoleBev& owner) const {
   if (isPlayer) return isPlayer(owner);
   return dynamic_cast<const PlayerBev*>(&owner) != nullptr;
+}
+
+bool CombatSeams::getIsMob(const platform::SceneObject& target) const {
+  if (isMob) return isMob(target);
+  return target.getComponent<MobBev>() != nullptr;
 }
 
 void CombatSeams::doAddKill(RoleBev& player) const {

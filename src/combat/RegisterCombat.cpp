@@ -4,6 +4,8 @@
 #include "combat/BuffEffectCtrl.h"
 #include "combat/CombatVisuals.h"
 #include "combat/NormalBulletBehaviour.h"
+#include "combat/PlayerBlessingAction.h"
+#include "combat/PlayerBlessingEffect.h"
 #include "combat/SkillCastTypeToBev.h"
 #include "combat/SkillControlEffectCtrl.h"
 #include "combat/SkillShowBase.h"
@@ -66,6 +68,20 @@ void registerCombatComponents(platform::ComponentRegistry& registry) {
       .field("m_waitHideTime", &GunMuzzleEffectHideAction::m_waitHideTime)
       .field("m_destorySelf", &GunMuzzleEffectHideAction::m_destorySelf);
   registry.add<ManyMuzzleInfo>("ManyMuzzleInfo").customField("m_listMuzzleInfo", compileMuzzleList);
+  registry.add<PlayerBlessingAction>("PlayerBlessingAction");
+  registry.add<PlayerBlessingEffect>("PlayerBlessingEffect")
+      .field("m_effectObj", &PlayerBlessingEffect::m_effectObj)
+      .field("m_batchCount", &PlayerBlessingEffect::m_batchCount)
+      .field("m_oneCount", &PlayerBlessingEffect::m_oneCount)
+      .field("m_intervalTime", &PlayerBlessingEffect::m_intervalTime)
+      .field("m_speed", &PlayerBlessingEffect::m_speed)
+      .field("m_upTime", &PlayerBlessingEffect::m_upTime)
+      .field("m_minX", &PlayerBlessingEffect::m_minX)
+      .field("m_maxX", &PlayerBlessingEffect::m_maxX)
+      .field("m_minY", &PlayerBlessingEffect::m_minY)
+      .field("m_maxY", &PlayerBlessingEffect::m_maxY);
+  IPlayerBlessing::setFactory(
+      [](platform::SceneObject& player) -> IPlayerBlessing* { return player.addComponent<PlayerBlessingAction>(); });
   setAddSkillBev([](platform::SceneObject& obj, int skillTypeId) -> IActiveSkill* {
     return SkillCastTypeToBev::addSkillBev(obj, skillTypeId);
   });

@@ -217,6 +217,10 @@ void SkillShowBase::hitHurt(const SkillEffectType*, int ad, std::shared_ptr<cons
   auto* onHit = targetGameObj->getComponent<IOnHit>();
   if (!onHit) return;
   const platform::Ref<platform::SceneObject> target(targetGameObj);
+  const auto* infoBefore = targetGameObj->getComponent<IRoleInfo>();
+  // The kill tally counts mobs this hit killed: crates and other breakables are no kills.
+  const bool killsMob =
+      CombatSeams::shared().getIsMob(*targetGameObj) && (!infoBefore || infoBefore->isAlive());
   onHit->doDamage(HitValues(ad, std::move(dicHitValue)));
   if (!target) return;
   const auto* info = target->getComponent<IRoleInfo>();
@@ -227,7 +231,7 @@ void SkillShowBase::hitHurt(const SkillEffectType*, int ad, std::shared_ptr<cons
   RoleBev* owner = selfRoleBev();
   if (!owner) return;
   const CombatSeams& seams = CombatSeams::shared();
-  if (seams.getIsPlayer(*owner)) seams.doAddKill(*owner);
+  if (killsMob && seams.getIsPlayer(*owner)) seams.doAddKill(*owner);
   const int suck = owner->getRoleAttrValue(Level::CURR, Attr::SUCK_BLOOD);
   const RoleBev* victim = target->getComponent<RoleBev>();
   if (suck >= 1 && victim) {

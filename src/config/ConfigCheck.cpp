@@ -12,6 +12,7 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 #include <google/protobuf/stubs/logging.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -253,11 +254,22 @@ class Checker {
     }
   }
 
-  void checkIcon(std::string_view table, const std::string& id, std::string_view field, const std::string& icon) {
+  /// An icon is "atlas/sprite"; with the resource rule on, the atlas must hold the sprite.
+  /// An optional icon may be empty.
+  void checkIcon(std::string_view table, const std::string& id, std::string_view field, const std::string& icon,
+                 bool required = true) {
+    if (icon.empty() && !required) return;
     const auto slash = icon.find('/');
     if (icon.empty() || slash == std::string::npos || slash == 0 || slash + 1 == icon.size() ||
         icon.find('/', slash + 1) != std::string::npos) {
       add(table, id, field, fmt::format("icon \"{0}\" must be \"atlas/sprite\"", icon));
+      return;
+    }
+    if (!m_options.bCheckResources || !m_options.resourceExists) return;
+    if (!m_options.resourceExists(ConfigResourceKind::SPRITE, icon)) {
+      add(table, id, field,
+          fmt::format("icon \"{0}\": the atlas \"{1}\" (atlases/{1}.json) has no sprite \"{2}\"", icon,
+                      icon.substr(0, slash), icon.substr(slash + 1)));
     }
   }
 
@@ -343,6 +355,7 @@ class Checker {
       const bool dropped = r.id() == ItemConfig::c_itemGold || r.id() == ItemConfig::c_itemMana;
       if (dropped || !r.dropobj().empty())
         checkResource("ItemConfig", id, "DropObj", ConfigResourceKind::TEMPLATE, r.dropobj());
+      checkIcon("ItemConfig", id, "Icon", r.icon(), false);
     }
   }
 
@@ -352,6 +365,7 @@ class Checker {
       if (r.level() < 1 || r.level() > BuffType::maxLevel) {
         add("BuffConfig", id, "Level", fmt::format("is {0}; buff levels are 1..{1}", r.level(), BuffType::maxLevel));
       }
+      checkIcon("BuffConfig", id, "Icon", r.icon(), false);
       const Params clear = params("BuffConfig", id, "ClearValueContainer", r.clearvaluecontainer());
       const Params effect = params("BuffConfig", id, "EffectValueContainer", r.effectvaluecontainer());
       if (r.cleartype() == ConfigPB::BUFF_CLEAR_TIME && intParam(clear, ValueContainer::BuffKey_BuffHoldTime) <= 0) {
@@ -444,6 +458,7 @@ class Checker {
   void checkMobResources() {
     for (const auto& r : m_table.mobresourcesconfig()) {
       checkResource("MobResourcesConfig", idOf(r.id()), "PrefabABKey", ConfigResourceKind::TEMPLATE, r.prefababkey());
+      checkIcon("MobResourcesConfig", idOf(r.id()), "Thumbnail", r.thumbnail(), false);
     }
   }
 
@@ -780,6 +795,16 @@ std::function<bool(ConfigResourceKind, std::string_view)> resourcesLookup(const 
   return [&resources](ConfigResourceKind kind, std::string_view path) {
     if (kind == ConfigResourceKind::TEMPLATE) {
       return resources.locate("templates/" + std::string(path), ".json").has_value();
+    }
+    if (kind == ConfigResourceKind::SPRITE) {
+      // "atlas/sprite": the atlas file must list the sprite by name.
+      const auto slash = path.find('/');
+      if (slash == std::string_view::npos) return false;
+      const auto text = resources.readText("atlases", path.substr(0, slash), ".json");
+      if (!text) return false;
+      const nlohmann::json atlas = nlohmann::json::parse(*text, nullptr, false);
+      return atlas.is_object() && atlas.contains("sprites") && atlas["sprites"].is_object() &&
+             atlas["sprites"].contains(std::string(path.substr(slash + 1)));
     }
     for (std::string_view ext : {".ogg", ".wav"}) {
       if (resources.locate(path, ext) || resources.locate("audio/" + std::string(path), ext)) return true;

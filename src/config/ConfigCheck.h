@@ -34,6 +34,7 @@ struct ConfigProblem {
 enum class ConfigResourceKind {
   TEMPLATE,  ///< a scene-object template ("Mobs/Chaser")
   AUDIO,     ///< an audio clip
+  SPRITE,    ///< an icon, "atlas/sprite": a sprite of atlases/<atlas>.json
 };
 
 struct ConfigCheckOptions {
@@ -56,7 +57,8 @@ bool hasAnyRow(const ConfigPB::Table& table);
 std::string describeProblem(const ConfigProblem& problem);
 
 /// A resource test backed by `resources`: templates are "templates/<path>.json", audio
-/// clips "<path>" or "audio/<path>" with ".ogg" or ".wav", under any of its roots.
+/// clips "<path>" or "audio/<path>" with ".ogg" or ".wav", icons "atlas/sprite" a sprite
+/// listed in "atlases/<atlas>.json", under any of its roots.
 std::function<bool(ConfigResourceKind, std::string_view)> resourcesLookup(const platform::Resources& resources);
 
 /// Checks the configuration file `file` and prints every problem to `out`. Returns the

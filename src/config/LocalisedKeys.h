@@ -38,6 +38,9 @@ inline constexpr std::string_view BattleCrystalLevelMax = "UIBattle Crystal Leve
 inline constexpr std::string_view BattleNextLevel = "UIBattle Next Level {0}";
 inline constexpr std::string_view BattleNextLevelBoss = "UIBattle Next Level {0} BOSS Danger";
 inline constexpr std::string_view BattleUpgradeCrystal = "UIBattle UpGrade Crystal";  // {0}/{1} hp, {2}/{3} range
+inline constexpr std::string_view BattleLevel = "UIBattle Level {0}";
+inline constexpr std::string_view BattleLevelBoss = "UIBattle Level {0} Boss";
+inline constexpr std::string_view BattleCrystalHp = "UIBattle Crystal HP {0}/{1}";
 // Buff choice.
 inline constexpr std::string_view BuffNewAbility = "UIBuff_New_Ability";
 inline constexpr std::string_view BuffAbilityImprovement = "UIBuff_Ability_Improvement";
@@ -70,6 +73,9 @@ inline constexpr std::array c_codeKeys = {
     Entry{BattleNextLevel, 1},
     Entry{BattleNextLevelBoss, 1},
     Entry{BattleUpgradeCrystal, 4},
+    Entry{BattleLevel, 1},
+    Entry{BattleLevelBoss, 1},
+    Entry{BattleCrystalHp, 2},
     Entry{BuffNewAbility, 0},
     Entry{BuffAbilityImprovement, 0},
     Entry{DeadSettlementBattleTime1, 3},
@@ -105,6 +111,8 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UISetting_English", 0},
     Entry{"UISetting_Close", 0},
     Entry{"UIBattle_Gold", 0},
+    Entry{"UIBattle_HP", 0},
+    Entry{"UIBattle_MP", 0},
     Entry{"UIBattle_Store", 0},
     Entry{"UIBattle_PutProps", 0},
     Entry{"UIBattle_RecoverProps", 0},
@@ -114,6 +122,7 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UIBattle_AttachSkill", 0},
     Entry{"UIPlayerBlessing_Text", 0},
     Entry{"UIBuff_Title", 0},
+    Entry{"UIBattle_Crystal", 0},
     Entry{"UIRevive_Title", 0},
     Entry{"UIRevive_Crystal", 0},
     Entry{"UIRevive_Gold", 0},

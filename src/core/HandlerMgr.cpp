@@ -25,6 +25,7 @@ HandlerMgr::~HandlerMgr() = default;
 
 void HandlerMgr::onCreate() {
   publishInstance();
+  publishSuspendedRun();
   m_cacheData = std::make_unique<CacheData>();
   // Creation order matters: HandlerItem reads the cache as it is created.
   platform::SceneObject& self = gameObject();
@@ -50,6 +51,7 @@ void HandlerMgr::onDestroy() {
   m_saveToken.reset();
   m_cacheData.reset();
   withdrawInstance();
+  withdrawSuspendedRun();
 }
 
 void HandlerMgr::resetPlayData() {

@@ -11,6 +11,7 @@
 // carry them.
 
 #include "core/base/SingleInstance.h"
+#include "core/base/SuspendedRun.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/HookList.h"
@@ -26,7 +27,7 @@ namespace cg {
 
 class CacheData;
 
-class HandlerMgr : public platform::Component, public SingleInstance<HandlerMgr> {
+class HandlerMgr : public platform::Component, public SingleInstance<HandlerMgr>, public SuspendedRun {
  public:
   static constexpr std::string_view m_strBattleCache = "battle_cache";
   /// End-of-frame order of the cache save: before the preference store commits.
@@ -38,7 +39,7 @@ class HandlerMgr : public platform::Component, public SingleInstance<HandlerMgr>
   /// Resets the battle state of the handlers; the inventory and the cache keep theirs.
   void resetPlayData();
   /// Writes the current run as the suspended run, in memory and in the store.
-  void saveBattleCache();
+  void saveBattleCache() override;
   /// Reads the suspended run from the store into memory and deletes it from the store.
   void parseBattleCache();
   /// Restores the handlers from the run in memory. False (logged) when there is none.

@@ -4,6 +4,7 @@
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
+#include "actors/HandlerPlayerProps.h"
 #include "actors/MapRoomBaseCtrl.h"
 #include "actors/PlayerBev.h"
 #include "config/CryStalLevelConfig.h"
@@ -16,6 +17,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateLibrary.h"
+#include "ui/IBattleHud.h"
 #include "ui/UIMgr.h"
 #include "ui/UITextTip.h"
 
@@ -173,9 +175,14 @@ bool HandlerCheckpoint::generateNextLevel() {
 
 void HandlerCheckpoint::startNextLevel() {
   m_currLevel += 1;
-  // The battle screen switches to battle mode here, and from level 2 on the placed
-  // props are told that the battle starts, once those screens and props exist.
-  if (m_currLevel == 1) createCrystal();
+  if (UIMgr* ui = UIMgr::Instance()) {
+    if (IBattleHud* hud = ui->findUIAs<IBattleHud>(UIMgr::UI_NAME_BATTLE)) hud->setUIMode(true);
+  }
+  if (m_currLevel == 1) {
+    createCrystal();
+  } else if (HandlerPlayerProps* props = HandlerPlayerProps::Instance()) {
+    props->onBattleStart();
+  }
   for (const auto& portal : m_listPortalBev) {
     if (PortalBev* bev = portal.get()) bev->startOutPutMob();
   }

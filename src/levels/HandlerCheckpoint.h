@@ -51,7 +51,8 @@ class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheck
   /// Recycles the mobs and places the portals of level CurrLevel() + 1. False (logged,
   /// nothing placed) when the map or the crystal level's record is missing.
   bool generateNextLevel();
-  /// Advances the level counter, creates the crystal on level 1 and starts the portals.
+  /// Advances the level counter, puts the battle HUD in battle mode, creates the crystal
+  /// on level 1 (later levels wake the placed props instead) and starts the portals.
   void startNextLevel();
   /// The configuration ids of the portals of level `a` (1 to 30) in opening order,
   /// drawn from the engine's random generator as level generation draws them.

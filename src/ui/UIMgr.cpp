@@ -72,7 +72,11 @@ UIBevBase* UIMgr::findUI(std::string_view strUIPath) const {
 
 UIBevBase* UIMgr::showUI(std::string_view strUIPath) {
   UIBevBase* screen = findUI(strUIPath);
-  if (screen) screen->doShow();
+  if (!screen) {
+    platform::log::error("showUI: no screen is named \"{0}\"", strUIPath);
+    return nullptr;
+  }
+  screen->doShow();
   return screen;
 }
 

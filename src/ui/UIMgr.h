@@ -70,12 +70,18 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
   UIMgr();
   ~UIMgr() override;
 
-  /// Shows the screen (its `doShow`) and returns it; none when no screen has that name.
+  /// Shows the screen (its `doShow`) and returns it; none, logged with the name, when no
+  /// screen has that name.
   UIBevBase* showUI(std::string_view strUIPath);
   /// Hides the screen (its `doHide`); nothing when no screen has that name.
   void hideUI(std::string_view strUIPath);
   /// The screen, without showing or hiding it; none when no screen has that name.
   UIBevBase* findUI(std::string_view strUIPath) const;
+  /// The screen as one of the faces it offers (IBattleHud, IBuffChoice), or none.
+  template <typename T>
+  T* findUIAs(std::string_view strUIPath) const {
+    return dynamic_cast<T*>(findUI(strUIPath));
+  }
   /// The screen's object, or none.
   platform::SceneObject* findUIObject(std::string_view strUIPath) const;
   /// The sprite named "atlas/sprite" from the atlas "SpriteAtlas/atlas" (loaded once and

@@ -17,9 +17,14 @@ platform::SceneObject* createUIRoot(platform::Scene& scene) {
   auto& resources = platform::Resources::shared();
   auto& templates = platform::TemplateLibrary::shared();
   for (const std::string_view name : UIMgr::c_screenNames) {
-    const auto text = resources.readText("screens", name, ".json");
-    if (!text) continue;
     const std::string source = "screens/" + std::string(name);
+    // The file is named exactly as the screen's constant, so a screen can be found by
+    // its name on every file system.
+    const auto text = resources.readText("screens", name, ".json");
+    if (!text) {
+      platform::log::info("screen \"{0}\" has no file {1}.json; it cannot be shown", name, source);
+      continue;
+    }
     std::string error;
     auto tree = templates.buildFromText(*text, source, &error);
     if (!tree) {

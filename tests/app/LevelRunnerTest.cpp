@@ -1,15 +1,21 @@
 #include "LevelFixture.h"
+#include "PBHandlerBattleCache.pb.h"
 #include "actors/CrystalBev.h"
 #include "actors/HandlerPlayer.h"
 #include "actors/HitValues.h"
 #include "actors/PlayerBev.h"
+#include "app/Autoplay.h"
 #include "app/LevelRunner.h"
+#include "core/HandlerMgr.h"
 #include "levels/HandlerCheckpoint.h"
 #include "levels/PortalBev.h"
+#include "persist/Base64.h"
+#include "platform/prefs/PrefsStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -165,6 +171,46 @@ TEST_F(LevelRun, WhenTheRunnerKillsTheMobsAFallenCrystalDoesNotEndTheRun) {
   EXPECT_TRUE(runner.failure().empty()) << runner.failure();
   ASSERT_EQ(runner.entries().size(), 1u);
   EXPECT_TRUE(runner.entries()[0].completed) << "the waves are played out";
+}
+
+TEST_F(LevelRun, AStandInPlayerPlaysTheLoopThroughTheScreensAndTheRunIsSavedAfterTheLastLevel) {
+  app::Autoplay* autoplay = app::Autoplay::install(scene());
+  LevelRunSettings settings;
+  settings.levels = 2;
+  settings.killMobsAfter = 0.3f;
+  settings.bStartsRun = false;  // the stand-in player presses every button
+  LevelRunner runner(engine(), settings);
+  runUntilFinished(runner, 400.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+  ASSERT_EQ(runner.entries().size(), 2u);
+  EXPECT_EQ(autoplay->cardsPicked(), 2);
+  EXPECT_EQ(autoplay->levelsStarted(), 1) << "level 2 came from the next-level button";
+  for (const LevelRunner::LevelEntry& entry : runner.entries()) {
+    EXPECT_TRUE(entry.completed);
+    EXPECT_TRUE(entry.blessingDone);
+    EXPECT_NE(entry.pickedBuff, 0);
+    EXPECT_NE(std::find(entry.offered.begin(), entry.offered.end(), entry.pickedBuff), entry.offered.end());
+  }
+  // The level's end ran even though the runner killed the mobs: the gold came in.
+  EXPECT_GT(runner.entries()[0].goldAtEnd, 600);
+  // 984 gold after level 1 buys the first crystal upgrade (400).
+  EXPECT_TRUE(runner.entries()[0].crystalUpgraded);
+
+  const auto file = dataDir() / "autoplay.json";
+  ASSERT_TRUE(runner.writeReport(file.string(), nlohmann::json::object()));
+  std::ifstream in(file);
+  const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report["driver"], "player");
+  EXPECT_EQ(report["levels"][1]["blessing"]["picked"], runner.entries()[1].pickedBuff);
+  EXPECT_FALSE(report["levels"][0]["blessing"]["pickedName"].get<std::string>().empty());
+
+  std::string bytes;
+  ASSERT_TRUE(base64::decode(platform::PrefsStore::shared().getString(HandlerMgr::m_strBattleCache), bytes));
+  MsgPB::AllHandlerCache run;
+  ASSERT_TRUE(run.ParseFromString(bytes));
+  EXPECT_EQ(run.checkpointcache().checkpointlevel(), 2) << "the save matches the last cleared level";
+  EXPECT_EQ(run.checkpointcache().crystallevel(), HandlerCheckpoint::Instance()->CrystalLevel());
 }
 
 }  // namespace

@@ -166,14 +166,22 @@ TEST_F(SkillShowBaseTest, LifeStealIsAShareOfTheVictimsMaxHpPaidOnKillsOnly) {
   }
 }
 
-TEST_F(SkillShowBaseTest, KillsCountForThePlayerOnly) {
+TEST_F(SkillShowBaseTest, KillsCountForThePlayerOnlyAndOnlyMobsTheHitKilled) {
   TestRole* owner = makeActor("Player", {0, -20}, "Player", 100);
   int kills = 0;
   CombatSeams::shared().isPlayer = [&](const RoleBev& r) { return &r == owner; };
   CombatSeams::shared().addKill = [&](RoleBev&) { ++kills; };
   auto* skill = addSkill<CommonSkill_AddBuffToSelf>(*owner, makeSkill(3001, {kFixedHurt5}, {}));
-  skill->doHitEffect(&makeActor("Mob", {5, 0}, "Mob", 5)->gameObject(), dic());
+  // Without a MobBev a broken target (a crate, a test role) is no kill.
+  skill->doHitEffect(&makeActor("Crate", {4, 0}, "Mob", 5)->gameObject(), dic());
+  EXPECT_EQ(kills, 0);
+
+  CombatSeams::shared().isMob = [](const platform::SceneObject& target) { return target.name() == "Mob"; };
+  TestRole* killed = makeActor("Mob", {5, 0}, "Mob", 5);
+  skill->doHitEffect(&killed->gameObject(), dic());
   skill->doHitEffect(&makeActor("Mob", {6, 0}, "Mob", 50)->gameObject(), dic());
+  EXPECT_EQ(kills, 1);
+  skill->doHitEffect(&killed->gameObject(), dic());  // hitting the dead mob again
   EXPECT_EQ(kills, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 namespace cg::test {
 namespace {
@@ -171,6 +172,14 @@ TEST_F(ConfigCheckTest, ResourcePathsAreCheckedOnlyWhenSwitchedOn) {
   EXPECT_TRUE(has(problems, "HeroConfig", "ID 1", "Resources", "template \"Players/GunBlaster\" does not exist"));
   EXPECT_TRUE(
       has(problems, "SkillConfig", "ID 101", "ValueContainer", "audio clip \"sfx_shoot_blaster\" does not exist"));
+  // Icons of every table that has them, against their atlas.
+  for (const auto& [table, id, field] :
+       {std::tuple{"HeroConfig", "ID 1", "Icon"}, std::tuple{"SkillConfig", "ID 201", "Icon"},
+        std::tuple{"PlayerPropsConfig", "ID 1", "Icon"}, std::tuple{"BuffConfig", "ID 11", "Icon"},
+        std::tuple{"ItemConfig", "ID 1", "Icon"}, std::tuple{"MobResourcesConfig", "ID 101", "Thumbnail"}}) {
+    EXPECT_TRUE(has(problems, table, id, field, "(atlases/Icons.json) has no sprite"))
+        << table << " " << dump(problems);
+  }
 
   std::vector<std::string> asked;
   options.resourceExists = [&asked](ConfigResourceKind kind, std::string_view path) {
@@ -195,6 +204,13 @@ TEST_F(ConfigCheckTest, ResourcesLookupFindsTemplatesUnderTheTemplateFolder) {
   EXPECT_FALSE(exists(ConfigResourceKind::TEMPLATE, "Mobs/Dasher"));
   EXPECT_TRUE(exists(ConfigResourceKind::AUDIO, "sfx_sword"));
   EXPECT_FALSE(exists(ConfigResourceKind::AUDIO, "sfx_none"));
+  std::filesystem::create_directories(tempDir() / "atlases");
+  std::ofstream(tempDir() / "atlases" / "Icons.json") << R"({ "sprites": { "gun_blaster": { "file": "x.svg" } } })";
+  std::ofstream(tempDir() / "atlases" / "Broken.json") << "{ not json";
+  EXPECT_TRUE(exists(ConfigResourceKind::SPRITE, "Icons/gun_blaster"));
+  EXPECT_FALSE(exists(ConfigResourceKind::SPRITE, "Icons/gun_none"));
+  EXPECT_FALSE(exists(ConfigResourceKind::SPRITE, "NoAtlas/gun_blaster"));
+  EXPECT_FALSE(exists(ConfigResourceKind::SPRITE, "Broken/gun_blaster"));
 }
 
 TEST_F(ConfigCheckTest, RunConfigCheckReturnsTheExitStatus) {

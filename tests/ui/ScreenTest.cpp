@@ -79,10 +79,19 @@ TEST_F(Screens, ScreensAreFoundByNameWithoutRegardToCase) {
   EXPECT_FALSE(battle->activeSelf());
 
   platform::log::clearCaptured();
-  EXPECT_EQ(ui.showUI("UIShop"), nullptr);
-  ui.hideUI("UIShop");
   EXPECT_EQ(ui.findUI(""), nullptr);
-  EXPECT_EQ(platform::log::errorCount(), 0u);  // an unknown name is no error
+  ui.hideUI("UIShop");
+  EXPECT_EQ(platform::log::errorCount(), 0u);  // looking up or hiding an unknown name is no error
+  EXPECT_EQ(ui.showUI("UIShop"), nullptr);
+  EXPECT_TRUE(platform::log::capturedContains(Level::Error, "no screen is named \"UIShop\""));
+}
+
+TEST_F(GameFixture, AScreenNamedButWithoutAFileIsLoggedWithTheFileLookedFor) {
+  buildScene();
+  EXPECT_TRUE(platform::log::capturedContains(Level::Info, "\"UIRevive\" has no file screens/UIRevive.json"));
+  // The file name is the constant's exact spelling.
+  EXPECT_NE(UIMgr::Instance()->findUI(UIMgr::UI_NAME_PLAYER_BLESSING), nullptr);
+  EXPECT_NE(UIMgr::Instance()->findUI(UIMgr::UI_NAME_BUFF), nullptr);
 }
 
 TEST_F(Screens, TheTipIsCreatedWithTheManagerAndStaysHidden) {

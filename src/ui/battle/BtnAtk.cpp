@@ -1,9 +1,7 @@
 #include "ui/battle/BtnAtk.h"
 
-#include "actors/HandlerPlayer.h"
-#include "actors/HandlerPlayerProps.h"
-#include "actors/PlayerBev.h"
 #include "core/HandlerCommand.h"
+#include "ui/battle/PropsCommands.h"
 
 namespace cg {
 
@@ -11,16 +9,6 @@ namespace {
 
 void doAtk() {
   if (HandlerCommand* command = HandlerCommand::Instance()) command->makePlayerDoAtk();
-}
-
-// Prop placement arrives with the props handler; until it offers it, a click places nothing.
-template <typename T>
-void putPlayerProps(T* props, glm::vec2 pos) {
-  if constexpr (requires { props->putPlayerProps(pos); }) {
-    if (props) props->putPlayerProps(pos);
-  } else {
-    (void)props, (void)pos;
-  }
 }
 
 }  // namespace
@@ -32,10 +20,7 @@ void BtnAtk::onPointerDown(const platform::PointerEvent&) {
 }
 
 void BtnAtk::onPointerClick(const platform::PointerEvent&) {
-  if (!bInteractiveMode) return;
-  HandlerPlayer* players = HandlerPlayer::Instance();
-  PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
-  if (player) putPlayerProps(HandlerPlayerProps::Instance(), glm::vec2(player->transform().position()));
+  if (bInteractiveMode) putPropsAtPlayer();
 }
 
 void BtnAtk::onFrameTick(float) {

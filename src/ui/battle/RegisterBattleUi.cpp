@@ -1,10 +1,17 @@
 #include "ui/battle/RegisterBattleUi.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/FadingBanner.h"
 #include "ui/battle/BtnAtk.h"
 #include "ui/battle/BtnAttachSkill.h"
 #include "ui/battle/PCInput.h"
 #include "ui/battle/UIBattle.h"
+#include "ui/battle/UIBuff.h"
+#include "ui/battle/UIEdgeArrows.h"
 #include "ui/battle/UIStartSelect.h"
 #include "ui/battle/UiMoveJoyStick.h"
 
@@ -12,7 +19,42 @@ namespace cg {
 
 void registerBattleUiComponents(platform::ComponentRegistry& registry) {
   registry.add<UIStartSelect>("UIStartSelect");
-  registry.add<UIBattle>("UIBattle");
+  registry.add<UIBattle>("UIBattle")
+      .field("m_panMove", &UIBattle::m_panMove)
+      .field("m_btnAtk", &UIBattle::m_btnAtk)
+      .field("m_btnAttachSkill", &UIBattle::m_btnAttachSkill)
+      .field("m_imgSkill", &UIBattle::m_imgSkill)
+      .field("m_imgSkillCD", &UIBattle::m_imgSkillCD)
+      .field("m_sliderHP", &UIBattle::m_sliderHP)
+      .field("m_sliderMP", &UIBattle::m_sliderMP)
+      .field("m_textHP", &UIBattle::m_textHP)
+      .field("m_textMP", &UIBattle::m_textMP)
+      .field("m_mpFill", &UIBattle::m_mpFill)
+      .field("m_textGold", &UIBattle::m_textGold)
+      .field("m_textLevel", &UIBattle::m_textLevel)
+      .field("m_textCrystal", &UIBattle::m_textCrystal)
+      .field("m_levelBanner", &UIBattle::m_levelBanner)
+      .field("m_gBlistItems", &UIBattle::m_gBlistItems)
+      .field("m_transPropsRoot", &UIBattle::m_transPropsRoot)
+      .field("m_tempPropsBtn", &UIBattle::m_tempPropsBtn)
+      .field("m_gbPropsInfo", &UIBattle::m_gbPropsInfo)
+      .field("m_textPropsInfo", &UIBattle::m_textPropsInfo)
+      .field("m_textPropsCost", &UIBattle::m_textPropsCost)
+      .field("m_btnPutProps", &UIBattle::m_btnPutProps)
+      .field("m_btnRecoverProps", &UIBattle::m_btnRecoverProps)
+      .field("m_gblUpgradeCrystal", &UIBattle::m_gblUpgradeCrystal)
+      .field("m_btnUpgradeCrystal", &UIBattle::m_btnUpgradeCrystal)
+      .field("m_textUpGradeInfo", &UIBattle::m_textUpGradeInfo)
+      .field("m_textUpGradeCost", &UIBattle::m_textUpGradeCost)
+      .field("m_btnNextLevel", &UIBattle::m_btnNextLevel)
+      .field("m_textNextLevel", &UIBattle::m_textNextLevel);
+  registry.add<UIBuff>("UIBuff").field("m_listBtnBuffs", &UIBuff::m_listBtnBuffs);
+  registry.add<UIEdgeArrows>("UIEdgeArrows")
+      .field("m_arrowTemplate", &UIEdgeArrows::m_arrowTemplate)
+      .field("m_margin", &UIEdgeArrows::m_margin)
+      .field("m_crystalColor", &UIEdgeArrows::m_crystalColor)
+      .field("m_portalColor", &UIEdgeArrows::m_portalColor)
+      .field("m_bossPortalColor", &UIEdgeArrows::m_bossPortalColor);
   registry.add<UiMoveJoyStick>("UiMoveJoyStick")
       .field("handleRange", static_cast<float UiMoveJoyStick::*>(&Joystick::handleRange))
       .field("deadZone", static_cast<float UiMoveJoyStick::*>(&Joystick::deadZone))

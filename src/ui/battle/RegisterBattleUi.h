@@ -1,6 +1,7 @@
 #pragma once
-// Registers the battle's screens and inputs for templates: "UIStartSelect", "UIBattle",
-// "UiMoveJoyStick" (the stick's fields), "BtnAtk", "BtnAttachSkill", "PCInput".
+// Registers the battle's screens and inputs for templates: "UIStartSelect", "UIBattle"
+// and "UIBuff" (their widgets), "UIEdgeArrows", "UiMoveJoyStick" (the stick's fields),
+// "BtnAtk", "BtnAttachSkill", "PCInput".
 
 namespace cg::platform {
 class ComponentRegistry;

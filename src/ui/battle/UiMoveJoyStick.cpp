@@ -27,6 +27,15 @@ void UiMoveJoyStick::onPointerUp(const platform::PointerEvent& event) {
   Joystick::onPointerUp(event);
 }
 
+void UiMoveJoyStick::letGo() {
+  m_bTouch = false;
+  // Before its first tick the stick has not taken its resting place yet.
+  if (baseRect) resetStick();
+  if (!m_bLastMove) return;
+  m_bLastMove = false;
+  if (HandlerPlayer* players = HandlerPlayer::Instance()) players->endMove(players->selfUserId());
+}
+
 void UiMoveJoyStick::onFrameTick(float) {
   const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
   if (!aim) return;

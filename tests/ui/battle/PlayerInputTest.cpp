@@ -29,19 +29,19 @@ class PlayerInputTest : public PlayerFixture {
   SceneObject* hud(std::string_view path) const {
     return UIMgr::Instance()->findUIObject(UIMgr::UI_NAME_BATTLE)->find(path);
   }
-  /// Shows the touch controls even in the desktop mode the tests run in.
+  /// Shows the stick even in the desktop mode the tests run in.
   void showTouchControls() {
-    hud("TouchControls")->setActive(true);
+    hud("PanMove")->setActive(true);
     step();
   }
   glm::vec2 screenOf(std::string_view path) const {
     return hud(path)->getComponent<RectLayout>()->pivotScreenPosition();
   }
   float ringRadiusPixels() const {
-    SceneObject* ring = hud("TouchControls/MoveJoyStick/Ring");
+    SceneObject* ring = hud("PanMove/Ring");
     return ring->getComponent<RectLayout>()->size().x * 0.5f * platform::Canvas::of(*ring)->scaleFactor();
   }
-  UiMoveJoyStick* stick() const { return hud("TouchControls/MoveJoyStick")->getComponent<UiMoveJoyStick>(); }
+  UiMoveJoyStick* stick() const { return hud("PanMove")->getComponent<UiMoveJoyStick>(); }
   int endMoves() const { return player()->playerMoveBev()->endMoveCount(); }
   Input& input() const { return *Input::current(); }
 };
@@ -57,30 +57,16 @@ TEST_F(PlayerInputTest, ClickingTheStartButtonStartsARun) {
   EXPECT_EQ(player()->getTally(PlayerBev::TallyType::GOLD), 600);
 }
 
-TEST_F(PlayerInputTest, TheStatusLineShowsHitPointsManaAndGoldInTheSelectedLanguage) {
-  startRun();
-  auto* status = hud("Status")->getComponent<platform::TextLabel>();
-  ASSERT_NE(status, nullptr);
-  MultiLanguage::setCurrLanguageIndex(MultiLanguage::c_english);
-  player()->setRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP, 37);
-  step();
-  EXPECT_EQ(status->text(), "HP 100/100    MP 37/100    Gold 600");
-  MultiLanguage::setCurrLanguageIndex(MultiLanguage::c_chinese);
-  player()->setRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP, 36);
-  step();
-  EXPECT_EQ(status->text(), "生命 100/100    法力 36/100    金币 600");
-}
-
 TEST_F(PlayerInputTest, TheStickFloatsHasADeadZoneIsNormalisedAndEndsTheMoveOnce) {
   startRun();
   showTouchControls();
-  const glm::vec2 press = screenOf("TouchControls/MoveJoyStick/Ring") + glm::vec2(60.0f, -40.0f);
+  const glm::vec2 press = screenOf("PanMove/Ring") + glm::vec2(60.0f, -40.0f);
   const float r = ringRadiusPixels();
   const int endsBefore = endMoves();
 
   input().injectPointerDown(press);
   step();
-  EXPECT_NEAR(glm::length(screenOf("TouchControls/MoveJoyStick/Ring") - press), 0.0f, 0.5f);  // ring under the finger
+  EXPECT_NEAR(glm::length(screenOf("PanMove/Ring") - press), 0.0f, 0.5f);  // ring under the finger
   EXPECT_EQ(stick()->Direction(), glm::vec2(0.0f));
 
   struct Case {
@@ -109,8 +95,34 @@ TEST_F(PlayerInputTest, TheStickFloatsHasADeadZoneIsNormalisedAndEndsTheMoveOnce
   EXPECT_EQ(endMoves(), endsBefore + 1);
   EXPECT_EQ(stick()->Direction(), glm::vec2(0.0f));
   EXPECT_EQ(playerVelocity(), glm::vec2(0.0f));
-  EXPECT_NEAR(glm::length(hud("TouchControls/MoveJoyStick/Ring/Knob")->getComponent<RectLayout>()->anchoredPosition()),
-              0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(hud("PanMove/Ring/Knob")->getComponent<RectLayout>()->anchoredPosition()), 0.0f, 1e-4f);
+}
+
+TEST_F(PlayerInputTest, HidingTheHudWithAFingerOnTheStickLetsGoOfIt) {
+  startRun();
+  showTouchControls();
+  const glm::vec2 press = screenOf("PanMove/Ring");
+  input().injectPointerDown(press);
+  input().injectPointerMove(press + glm::vec2(ringRadiusPixels(), 0.0f));
+  step();
+  ASSERT_TRUE(stick()->touching());
+  ASSERT_GT(playerVelocity().x, 0.0f);
+  const int endsBefore = endMoves();
+
+  // The death sequence hides the HUD while the finger is still down; the release is
+  // never heard by the hidden stick.
+  UIMgr::Instance()->hideUI(UIMgr::UI_NAME_BATTLE);
+  step();
+  EXPECT_FALSE(stick()->touching());
+  EXPECT_EQ(stick()->Direction(), glm::vec2(0.0f));
+  EXPECT_GE(endMoves(), endsBefore + 1);
+  UIMgr::Instance()->showUI(UIMgr::UI_NAME_BATTLE);
+  showTouchControls();
+  step(5);
+  EXPECT_EQ(playerVelocity(), glm::vec2(0.0f)) << "the hero does not walk off on its own after the revival";
+  EXPECT_FALSE(stick()->touching());
+  input().injectPointerUp(press);
+  step();
 }
 
 TEST_F(PlayerInputTest, KeyboardMovesWithPrecedenceEndsOnceAndRepeatsActions) {
@@ -152,7 +164,7 @@ TEST_F(PlayerInputTest, ButtonsFireOnPressRepeatWhileHeldAndNotInInteractiveMode
   showTouchControls();
   const int mainId = player()->AttrType()->m_mainSkillId;
   const int attachId = player()->AttachSkillType()->m_id;
-  const glm::vec2 atk = screenOf("TouchControls/BtnAtk");
+  const glm::vec2 atk = screenOf("BtnAtk");
   input().injectPointerDown(atk);
   step();  // the press and this frame's repeat
   EXPECT_EQ(skill(mainId)->m_casts, 2);
@@ -162,7 +174,7 @@ TEST_F(PlayerInputTest, ButtonsFireOnPressRepeatWhileHeldAndNotInInteractiveMode
   step(3);
   EXPECT_EQ(skill(mainId)->m_casts, 4);
 
-  const glm::vec2 skillBtn = screenOf("TouchControls/BtnAttachSkill");
+  const glm::vec2 skillBtn = screenOf("BtnAttachSkill");
   input().injectPointerDown(skillBtn);
   step();
   input().injectPointerUp(skillBtn);

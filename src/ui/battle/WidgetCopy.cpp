@@ -1,0 +1,32 @@
+#include "ui/battle/WidgetCopy.h"
+
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+
+namespace cg {
+
+using platform::SceneObject;
+
+SceneObject* copyImageWidget(const SceneObject& model, SceneObject& parent) {
+  SceneObject* copy = parent.createChild(model.name());
+  if (const auto* rect = model.getComponent<platform::RectLayout>()) {
+    auto* r = copy->addComponent<platform::RectLayout>();
+    r->setAnchors(rect->anchorMin(), rect->anchorMax());
+    r->setPivot(rect->pivot());
+    r->setSizeDelta(rect->sizeDelta());
+    r->setAnchoredPosition(rect->anchoredPosition());
+  }
+  if (const auto* image = model.getComponent<platform::Image>()) {
+    auto* i = copy->addComponent<platform::Image>();
+    i->setSprite(image->sprite());
+    i->setColor(image->color());
+    i->setCornerRadius(image->cornerRadius());
+    i->setPreserveAspect(image->preserveAspect());
+    i->setRaycastTarget(image->raycastTarget());
+  }
+  for (std::size_t k = 0; k < model.childCount(); ++k) copyImageWidget(*model.child(k), *copy);
+  return copy;
+}
+
+}  // namespace cg
