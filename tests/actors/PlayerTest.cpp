@@ -174,11 +174,22 @@ TEST_F(PlayerTest, TheAimTargetIsTheNearestVisibleMobAtLeastOneUnitAway) {
   EXPECT_EQ(HandlerPlayer::searchAimTarget(from, mask), tie->getComponent<MobBev>()->mobID());
 }
 
-TEST_F(PlayerTest, ASavedRunRestoresTheHeroTalliesAndAttachedSkill) {
+TEST_F(PlayerTest, ASavedRunRestoresTheHeroTalliesAttachedSkillAndActiveBuffs) {
   startRun();
+  using Level = RoleData::AttrLevelType;
+  using Attr = RoleData::AttrType;
+  const int baseAd = player()->getRoleAttrValue(Level::MAX, Attr::AD);
   player()->addTally(PlayerBev::TallyType::GOLD, 150);
   player()->addTally(PlayerBev::TallyType::KILLS, 9);
+  // A blessing (+3 attack) stays; Overdrive (4 s) has run out; an id without a record
+  // never started; a blessing replaced by its next level is gone.
+  player()->addBuff(21);
+  player()->addBuff(801);
   player()->addBuff(7);
+  player()->addBuff(41);
+  player()->removeBuff(41);
+  player()->addBuff(42);
+  stepSeconds(4.5);
   const int attachId = player()->AttachSkillType()->m_id;
   MsgPB::AllHandlerCache cache;
   HandlerPlayer::Instance()->saveBattleCache(cache);
@@ -186,6 +197,8 @@ TEST_F(PlayerTest, ASavedRunRestoresTheHeroTalliesAndAttachedSkill) {
   EXPECT_EQ(cache.playercache().gunlevel(), 1);
   EXPECT_EQ(cache.playercache().attachskillid(), attachId);
   EXPECT_EQ(cache.playercache().goldcount(), 750);
+  EXPECT_EQ(std::vector<int>(cache.playercache().buffs().begin(), cache.playercache().buffs().end()),
+            (std::vector<int>{21, 42}));
 
   HandlerPlayer::Instance()->resetBattleData();
   EXPECT_EQ(HandlerPlayer::Instance()->selfUserId(), 0);
@@ -196,7 +209,8 @@ TEST_F(PlayerTest, ASavedRunRestoresTheHeroTalliesAndAttachedSkill) {
   EXPECT_EQ(player()->getTally(PlayerBev::TallyType::GOLD), 750);  // not 750 + 600
   EXPECT_EQ(player()->getTally(PlayerBev::TallyType::KILLS), 9);
   EXPECT_EQ(player()->AttachSkillType()->m_id, attachId);
-  EXPECT_EQ(player()->getAllBuffID(), std::vector<int>{7});
+  EXPECT_EQ(player()->getAllBuffID(), (std::vector<int>{21, 42}));
+  EXPECT_EQ(player()->getRoleAttrValue(Level::MAX, Attr::AD), baseAd + 3);
   EXPECT_EQ(glm::vec2(player()->transform().position()), glm::vec2(2.0f, 0.0f));
 }
 
