@@ -7,7 +7,11 @@
 #include "actors/PlayerBev.h"
 #include "actors/PlayerMoveBev.h"
 #include "actors/PlayerPhantomBev.h"
+#include "actors/SkillBevSeam.h"
+#include "combat/SkillCastTypeToBev.h"
+#include "combat/SkillShowBase.h"
 #include "config/HeroAttrConfig.h"
+#include "config/MobConfig.h"
 #include "config/SkillConfig.h"
 #include "core/HandlerMgr.h"
 #include "persist/CacheData.h"
@@ -20,7 +24,9 @@
 #include "platform/scene/SceneObject.h"
 #include "ui/UIMgr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace cg::test {
 namespace {
@@ -318,6 +324,62 @@ TEST_F(PlayerTest, DeathSlowsTimeHidesTheHudAndRevivalBringsThePlayerBack) {
   EXPECT_TRUE(p->isActiveAndEnabled());
   p->doAtk();
   EXPECT_EQ(skill(mainId)->m_casts, 1);
+}
+
+// Twenty chasers close in on a hero standing away from the crystal. They press on it but
+// do not carry it off; one that walks on through them keeps its course.
+class CrowdTest : public PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    // The game's own skills: a chaser closes in to its skills' reach.
+    setAddSkillBev([](SceneObject& obj, int skillId) -> IActiveSkill* { return SkillCastTypeToBev::addSkillBev(obj, skillId); });
+    startRun();
+    // Hit points to spare: contact damage must not end the test early.
+    player()->roleData().initAttrValue(A::HP, 1000000);
+    placePlayer(m_start);
+    const MobType* chaser = MobConfig::Instance().findMobType(101);
+    ASSERT_NE(chaser, nullptr);
+    for (int i = 0; i < 20; ++i) {
+      const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 20.0f;
+      const float r = 1.6f + 0.8f * static_cast<float>(i % 3);
+      ASSERT_NE(HandlerMob::Instance()->spawnMob(*chaser, m_start + r * glm::vec2(std::cos(a), std::sin(a))), nullptr);
+    }
+  }
+  void placePlayer(glm::vec2 pos) {
+    player()->transform().setPosition(glm::vec3(pos, 0.0f));
+    platform::PhysicsWorld::current()->syncTransforms();
+  }
+  glm::vec2 playerPos() const { return glm::vec2(player()->transform().position()); }
+  int pressing(float within) const {
+    int n = 0;
+    for (const auto& mob : HandlerMob::Instance()->getAllMob()) {
+      if (mob && glm::distance(glm::vec2(mob->transform().position()), playerPos()) < within) ++n;
+    }
+    return n;
+  }
+  glm::vec2 m_start{6.0f, 0.0f};
+};
+
+TEST_F(CrowdTest, AnIdleHeroAmongTwentyChasersStaysWhereItStood) {
+  float farthest = 0.0f;
+  for (int i = 0; i < 60 * 10; ++i) {
+    step();
+    farthest = std::max(farthest, glm::distance(playerPos(), m_start));
+  }
+  EXPECT_GE(pressing(1.2f), 6) << "the chasers are pressing on the hero";
+  EXPECT_LT(farthest, 1.0f);
+}
+
+TEST_F(CrowdTest, AHeroWalkingThroughTheCrowdKeepsItsCourse) {
+  stepSeconds(2.0);  // let them close in
+  const glm::vec2 from = playerPos();
+  HandlerPlayer::Instance()->startMove(HandlerPlayer::Instance()->selfUserId(), glm::vec2(0.0f, 1.0f));
+  stepSeconds(2.0);
+  const glm::vec2 moved = playerPos() - from;
+  const float free = 2.0f * player()->getRoleAttrValue(L::CURR, A::MOVE_SPEED) * 0.01f;
+  EXPECT_LT(std::fabs(moved.x), 0.5f) << "not carried sideways";
+  EXPECT_GT(moved.y, 0.6f * free) << "the crowd slows it a little, no more";
 }
 
 }  // namespace
