@@ -5,17 +5,29 @@
 
 #include "platform/scene/Component.h"
 
+#include <vector>
+
 namespace cg {
 
 class ValueContainer;
+struct BuffType;
 
 class IBuffEffectCtrl : public platform::Component {
  public:
-  /// Offers buff `buffId` caused by `fromGameObj` (the caster's object); `values` are
-  /// the giving skill effect's parameters, or none.
-  virtual void addBuff(int buffId, platform::SceneObject* fromGameObj, const ValueContainer* values) = 0;
-  /// Ends every running buff.
-  virtual void stopAllBuff() = 0;
+  /// Starts buff `buffId` given by `fromGameObj` (the caster's object) to `selfGameObj`
+  /// (the holder, this controller's actor). Adding an id that is already active starts a
+  /// second, independent effect. `values` are the giving skill effect's parameters, or
+  /// none; no buff reads them.
+  virtual void addBuff(int buffId, platform::SceneObject* fromGameObj, platform::SceneObject* selfGameObj,
+                       const ValueContainer* values) = 0;
+  /// Stops and removes the first active entry with that id; later ones stay.
+  virtual void removeBuff(int buffId) = 0;
+  /// Stops and removes every entry.
+  virtual void stopAllBuffEffect() = 0;
+  /// The records of the active entries, in the order they were added (twice when added twice).
+  virtual std::vector<const BuffType*> getAllBuff() const = 0;
+  /// The ids of the active entries, in the order they were added.
+  virtual std::vector<int> getAllBuffID() const = 0;
 };
 
 }  // namespace cg

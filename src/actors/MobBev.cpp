@@ -122,7 +122,7 @@ void MobBev::setLiveParts(bool alive) {
   }
   if (SceneObject* ai = m_aiGameObj.get()) ai->setActive(alive);
   if (auto* buffs = getComponent<IBuffEffectCtrl>()) {
-    if (!alive) buffs->stopAllBuff();
+    if (!alive) buffs->stopAllBuffEffect();
     buffs->setEnabled(alive);
   }
   if (auto* controls = getComponent<ISkillControlEffectCtrl>()) {

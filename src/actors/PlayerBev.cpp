@@ -151,18 +151,16 @@ void PlayerBev::recoverMP() {
 }
 
 void PlayerBev::addBuff(int buffId) {
-  // The ids are kept here too, in the order they came, so a saved run carries them.
-  m_listBuffId.push_back(buffId);
-  if (IBuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->addBuff(buffId, &gameObject(), nullptr);
+  if (IBuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->addBuff(buffId, &gameObject(), &gameObject(), nullptr);
 }
 
 void PlayerBev::removeBuff(int buffId) {
-  for (auto it = m_listBuffId.begin(); it != m_listBuffId.end(); ++it) {
-    if (*it == buffId) {
-      m_listBuffId.erase(it);
-      return;
-    }
-  }
+  if (IBuffEffectCtrl* buffs = m_buffEffectCtrl.get()) buffs->removeBuff(buffId);
+}
+
+std::vector<int> PlayerBev::getAllBuffID() const {
+  const IBuffEffectCtrl* buffs = m_buffEffectCtrl.get();
+  return buffs ? buffs->getAllBuffID() : std::vector<int>{};
 }
 
 void PlayerBev::blessing() {

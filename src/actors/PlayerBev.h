@@ -73,9 +73,11 @@ class PlayerBev : public RoleBev {
   IActiveSkill* NoMpSkill() const { return m_noMpSkill; }
   IActiveSkill* AttachSkill() const { return m_attachSkill; }
   PlayerMoveBev* playerMoveBev() const { return m_playerMoveBev; }
-  /// Buff ids in the order they were added (kept until the buff controller reports its own).
-  const std::vector<int>& getAllBuffID() const { return m_listBuffId; }
+  /// The ids of the buffs active now, in the order they were added (what a saved run keeps).
+  std::vector<int> getAllBuffID() const;
+  /// Starts a buff the player gives itself (a blessing, a restored run's buff).
   void addBuff(int buffId);
+  /// Stops the first active buff with that id (a blessing replaced by its next level).
   void removeBuff(int buffId);
   /// Offers the blessing of a cleared level: up to three buffs drawn for the buffs the
   /// player holds, played out by the blessing sequence (which waits while the player is dead).
@@ -99,7 +101,6 @@ class PlayerBev : public RoleBev {
   IActiveSkill* m_attachSkill = nullptr;
   const SkillType* m_attachSkillType = nullptr;
   double m_lastTipMp = -1e9;
-  std::vector<int> m_listBuffId;
 };
 
 /// Registers the player's components with their template fields.

@@ -11,6 +11,7 @@
 #include "ui/HpHudMgr.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -67,16 +68,25 @@ void RoleBev::refreshTargetPos(const glm::vec2& pos) {
 }
 
 void RoleBev::addRoleAttrValue(AttrLevelType level, AttrType type, int delta) {
-  const int sum = getRoleAttrValue(level, type) + delta;
   if (level == AttrLevelType::MAX) {
-    setRoleAttrValue(AttrLevelType::MAX, type, sum);
+    // A maximum stops at 0 (a slow of 90 on a speed of 60 is a standstill, not a walk
+    // backwards); what lies below is kept as a shortfall, so taking the change back
+    // returns the maximum it had.
+    const int oldMax = getRoleAttrValue(AttrLevelType::MAX, type);
+    const long long raw = static_cast<long long>(oldMax) - m_roleData->getMaxShortfall(type) + delta;
+    const int newMax = raw < 0 ? 0 : static_cast<int>(std::min<long long>(raw, INT_MAX));
+    setRoleAttrValue(AttrLevelType::MAX, type, newMax);
+    m_roleData->setMaxShortfall(type, raw < 0 ? static_cast<int>(std::min<long long>(-raw, INT_MAX)) : 0);
     const int curr = getRoleAttrValue(AttrLevelType::CURR, type);
     if (delta >= 1) {
-      setRoleAttrValue(AttrLevelType::CURR, type, curr + delta);
-    } else if (curr > sum) {
-      setRoleAttrValue(AttrLevelType::CURR, type, sum);
+      // Raised by what the maximum really gained: a change that only pays back the
+      // shortfall adds nothing.
+      setRoleAttrValue(AttrLevelType::CURR, type, curr + (newMax - oldMax));
+    } else if (curr > newMax) {
+      setRoleAttrValue(AttrLevelType::CURR, type, newMax);
     }
   } else {
+    const int sum = getRoleAttrValue(level, type) + delta;
     setRoleAttrValue(level, type, std::min(sum, getRoleAttrValue(AttrLevelType::MAX, type)));
   }
 }

@@ -72,8 +72,9 @@ class RoleBev : public platform::Component, public IRoleInfo, public IOnHit {
   int getRoleAttrValue(AttrLevelType level, AttrType type) const { return m_roleData->getAttrValue(level, type); }
   void setRoleAttrValue(AttrLevelType level, AttrType type, int value) { m_roleData->setAttrValue(level, type, value); }
   /// The one clamping write. On CURR the result is capped at MAX (no lower bound). On
-  /// MAX a positive delta also raises CURR by the same amount; a negative one caps CURR
-  /// at the new MAX.
+  /// MAX the result stops at 0 (the rest is kept as a shortfall that later raises pay
+  /// back first); a raise also raises CURR by what MAX gained, a cut caps CURR at the
+  /// new MAX.
   void addRoleAttrValue(AttrLevelType level, AttrType type, int delta);
 
   NormalStateType getStateValue() const { return m_roleData->getStateValue(); }

@@ -38,7 +38,17 @@ int RoleData::getAttrValue(AttrLevelType attrLevelType, AttrType attrType) const
 }
 
 void RoleData::setAttrValue(AttrLevelType attrLevelType, AttrType attrType, int value) {
-  if (inTable(attrLevelType, attrType)) m_attrs[at(attrLevelType)][at(attrType)] = value;
+  if (!inTable(attrLevelType, attrType)) return;
+  m_attrs[at(attrLevelType)][at(attrType)] = value;
+  if (attrLevelType == AttrLevelType::MAX) m_maxShortfall[at(attrType)] = 0;
+}
+
+int RoleData::getMaxShortfall(AttrType attrType) const {
+  return inTable(AttrLevelType::MAX, attrType) ? m_maxShortfall[at(attrType)] : 0;
+}
+
+void RoleData::setMaxShortfall(AttrType attrType, int shortfall) {
+  if (inTable(AttrLevelType::MAX, attrType)) m_maxShortfall[at(attrType)] = shortfall;
 }
 
 void RoleData::addSpecialStateValue(SpecialStateType t) {
@@ -61,6 +71,7 @@ RoleData::SpecialStateType RoleData::getSpecialStateType() const {
 void RoleData::clear() {
   for (auto& row : m_attrs) row.fill(0);
   m_specialStateNum.fill(0);
+  m_maxShortfall.fill(0);
   m_currState = NormalStateType::IDLE;
 }
 

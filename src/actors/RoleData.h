@@ -59,12 +59,16 @@ class RoleData {
   RoleData() = default;
   virtual ~RoleData() = default;
 
-  /// Writes `value` into both rows of the column.
+  /// Writes `value` into both rows of the column (and forgets any shortfall).
   void initAttrValue(AttrType attrType, int value);
   /// Plain cell access, no clamping. A row or column outside the table is logged and
-  /// reads as 0 / is not written.
+  /// reads as 0 / is not written. Writing a maximum forgets its shortfall.
   int getAttrValue(AttrLevelType attrLevelType, AttrType attrType) const;
   void setAttrValue(AttrLevelType attrLevelType, AttrType attrType, int value);
+  /// How far below zero the changes to a maximum would have taken it. A maximum stops at
+  /// 0 and keeps the rest here, so that undoing the changes restores the maximum exactly.
+  int getMaxShortfall(AttrType attrType) const;
+  void setMaxShortfall(AttrType attrType, int shortfall);
 
   NormalStateType getStateValue() const { return m_currState; }
   void setStateValue(NormalStateType stateType) { m_currState = stateType; }
@@ -91,6 +95,7 @@ class RoleData {
   NormalStateType m_currState = NormalStateType::IDLE;
   std::array<std::array<int, c_attrCount>, c_levelCount> m_attrs{};
   std::array<int, c_specialCount> m_specialStateNum{};
+  std::array<int, c_attrCount> m_maxShortfall{};
 };
 
 }  // namespace cg

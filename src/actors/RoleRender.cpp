@@ -1,6 +1,7 @@
 #include "actors/RoleRender.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/AnimationPlayer.h"
 #include "platform/scene/SceneObject.h"
 
 namespace cg {
@@ -43,6 +44,21 @@ glm::vec3 RoleRender::getHudPOs() {
   return transform().position();
 }
 
-void RoleRender::playAniByKey(std::string_view) {}
+void RoleRender::playAniByKey(std::string_view key) {
+  m_listAnimations.clear();
+  gameObject().getComponentsInChildren(m_listAnimations, true);
+  for (platform::AnimationPlayer* animation : m_listAnimations) {
+    if (!animation->hasState(key)) continue;
+    SceneObject& holder = animation->gameObject();
+    if (&holder != &gameObject() && !holder.activeSelf()) {
+      holder.setActive(true);
+      animation->setOnStateEnd([ref = holder.ref()](std::string_view) {
+        if (SceneObject* obj = ref.get()) obj->setActive(false);
+      });
+    }
+    animation->play(key);
+    return;
+  }
+}
 
 }  // namespace cg

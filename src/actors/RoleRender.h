@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace cg::platform {
+class AnimationPlayer;
+}
+
 namespace cg {
 
 class RoleRender : public platform::Component {
@@ -30,7 +34,10 @@ class RoleRender : public platform::Component {
   /// World position of the health-bar anchor. Every template that gets a health bar
   /// carries one; without it the error is logged and the render child's position used.
   glm::vec3 getHudPOs();
-  /// Animation keys have no effect yet: the actors' looks are static sprites.
+  /// Plays the animation state `key` on the first animation player of the render object
+  /// or of a child that has it. A child shown only for its animation (a hidden aura) is
+  /// shown for the play and hidden when it ends. Without such a state nothing happens:
+  /// every shot asks for "gun_flash_ani", and most looks have none.
   void playAniByKey(std::string_view key);
 
   /// Set on the template: pairs of anchor kind and anchor object.
@@ -44,6 +51,8 @@ class RoleRender : public platform::Component {
  private:
   void buildDic();
   bool m_bDicBuilt = false;
+  /// Reused by playAniByKey, which runs on every shot.
+  std::vector<platform::AnimationPlayer*> m_listAnimations;
 };
 
 }  // namespace cg

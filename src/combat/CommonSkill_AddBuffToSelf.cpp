@@ -1,5 +1,6 @@
 #include "combat/CommonSkill_AddBuffToSelf.h"
 
+#include "actors/RoleBev.h"
 #include "actors/RoleRender.h"
 #include "config/SkillConfig.h"
 #include "config/ValueContainer.h"
@@ -13,7 +14,9 @@ void CommonSkill_AddBuffToSelf::loadSkillData() {
 SkillShowBase::CastRes CommonSkill_AddBuffToSelf::castSkill() {
   if (m_skillState != SkillState::NONE) return CastRes::CD_NOT_REVICE;
   if (!m_aniName.empty()) {
-    if (auto* render = getComponent<RoleRender>()) render->playAniByKey(m_aniName);
+    // The look sits on the actor's render child, not on the actor's own object.
+    const RoleBev* owner = selfRoleBev();
+    if (RoleRender* render = owner ? owner->m_roleRender.get() : nullptr) render->playAniByKey(m_aniName);
   }
   refreshStiffWaitTime();
   refreshCdWaitTime();

@@ -60,6 +60,7 @@ SkillShowBase::CastRes PlayerSkill_SwingSword::castSkill() {
   sector->setSectorInfo(this, transform().position(), dir, m_angle, m_length, kPlayerAttackLayer);
   if (platform::SceneObject* smear = m_lightSmearObj.get()) smear->setActive(true);
   m_lastDir = -m_lastDir;
+  m_bSwingScale = true;
   if (m_lastDir < 0) {
     transform().setLocalScale(glm::vec3(1.0f, 1.0f, 1.0f));
     m_startAngle += m_angle * 0.5f;
@@ -117,6 +118,19 @@ void PlayerSkill_SwingSword::destroySectors() {
 void PlayerSkill_SwingSword::reset() {
   SkillShowBase::reset();
   destroySectors();
+  if (platform::SceneObject* smear = m_lightSmearObj.get()) smear->setActive(false);
+  restoreLook();
+}
+
+void PlayerSkill_SwingSword::restoreLook() {
+  if (!m_bSwingScale) return;
+  m_bSwingScale = false;
+  const glm::vec3 s = transform().localScale();
+  transform().setLocalScale(glm::vec3(std::abs(s.x), std::abs(s.y), std::abs(s.z)));
+  // The actor mirrors and turns itself for its aim (the player's gun never hangs upside down).
+  if (RoleBev* owner = m_playerBev.get() ? m_playerBev.get() : getComponent<RoleBev>()) {
+    owner->refreshAtkDir(owner->getAtkDir());
+  }
 }
 
 }  // namespace cg

@@ -1,7 +1,8 @@
 #pragma once
 // A melee swing: the actor's own scene object sweeps an arc over the stiffness time while
 // a sector fan hits everything inside it; successive swings alternate sense and mirror
-// the blade, which then springs back and tracks the nearest mob while cooling down.
+// the blade, which then springs back and tracks the nearest mob while cooling down. When
+// the skill is idle again the actor gets its own look back (no mirror left on the gun).
 
 #include "combat/SkillShowBase.h"
 
@@ -39,9 +40,13 @@ class PlayerSkill_SwingSword : public SkillShowBase {
   /// Direction to the nearest mob, or the movement direction.
   glm::vec2 aimDir() const;
   void destroySectors();
+  /// Takes the swing's mirror off the actor and lets it face its aim again.
+  void restoreLook();
   void setRotation(float degrees);
   float rotation() const;
   std::vector<SectorCollisionBehaviour*> m_listSectors;
+  /// True while the actor carries the scale a swing gave it.
+  bool m_bSwingScale = false;
 };
 
 }  // namespace cg

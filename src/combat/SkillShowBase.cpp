@@ -180,7 +180,7 @@ void SkillShowBase::doHitEffect(platform::SceneObject* targetGameObj, std::share
         break;
       case ConfigPB::SKILL_EFFECT_ENUM_ADD_BUFF:
         if (auto* buffs = target->getComponent<BuffEffectCtrl>()) {
-          buffs->addBuff(effect->getInt(ValueContainer::SkillKey_BuffID, true), &gameObject(), nullptr);
+          buffs->addBuff(effect->getInt(ValueContainer::SkillKey_BuffID, true), &gameObject(), target.get(), nullptr);
         }
         break;
       case ConfigPB::SKILL_EFFECT_ENUM_DEL_HURT:

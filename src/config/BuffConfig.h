@@ -9,8 +9,14 @@
 #include "table.pb.h"
 
 #include <string>
+#include <vector>
 
 namespace cg {
+
+/// When a buff ends: never by itself (NONE, ONHIT) or after its hold time (TIME).
+using BuffClearType = ConfigPB::BuffClearType;
+/// What a buff does, and so which effect class carries it.
+using BuffEffectType = ConfigPB::BuffEffectType;
 
 struct BuffType {
   static constexpr int maxLevel = 5;
@@ -20,9 +26,9 @@ struct BuffType {
   std::string m_name;
   std::string m_des;
   std::string m_icon;
-  ConfigPB::BuffClearType m_clearType = ConfigPB::BUFF_CLEAR_NONE;
+  BuffClearType m_clearType = ConfigPB::BUFF_CLEAR_NONE;
   ValueContainer m_clearValueContainer;
-  ConfigPB::BuffEffectType m_effectType = ConfigPB::BUFF_EFFECT_NONE;
+  BuffEffectType m_effectType = ConfigPB::BUFF_EFFECT_NONE;
   ValueContainer m_effectValueContainer;
 };
 
@@ -31,6 +37,8 @@ class BuffConfig : public ConfigBase, public ConfigInstance<BuffConfig> {
   void initConfig(const ConfigPB::Table& table);
   /// The buff of `id` (the key is the id alone), or nullptr.
   const BuffType* findBuffType(int id) const { return m_dicBuffType.find(id); }
+  /// Every buff, in file order.
+  std::vector<const BuffType*> allBuffTypes() const { return m_dicBuffType.all(); }
 
  private:
   RecordTable<BuffType> m_dicBuffType;

@@ -404,6 +404,10 @@ class Checker {
           requireParams("BuffConfig", id, "EffectValueContainer", effect, {ValueContainer::BuffKey_EffectValue},
                         "an anger buff");
           break;
+        case ConfigPB::BUFF_EFFECT_CTRL_STATE:
+          // Accepted by the game without a word, so a row of this kind would silently do nothing.
+          add("BuffConfig", id, "EffectType", "is BUFF_EFFECT_CTRL_STATE; the game ignores such a buff");
+          break;
         default:
           break;
       }

@@ -2,6 +2,7 @@
 #include "actors/CrystalBev.h"
 #include "actors/FollowMobBev.h"
 #include "actors/HandlerMob.h"
+#include "actors/IBuffEffectCtrl.h"
 #include "actors/MobBev.h"
 #include "actors/MobMoveBev.h"
 #include "config/MobAttrConfig.h"
@@ -57,6 +58,24 @@ TEST_F(MobMoveBevTest, ChasesTheCrystalAndArrivesAtExactlyTheRange) {
   EXPECT_EQ(move.lastMoveToState(), State::TO_PLAYER);
   EXPECT_EQ(velocityOf(obj), glm::vec2(0.0f));
   EXPECT_NEAR(mobOf(obj).getAtkDir().y, 2.0f, 1e-4f);
+}
+
+TEST_F(MobMoveBevTest, AMobSlowedBelowZeroStandsStillAndWalksOnAtItsOwnSpeed) {
+  // The frost trap's buff (-90 on the maximum speed) on a mob of speed 60.
+  SceneObject* obj = spawn(101, {6.0f, 0.0f});
+  MobBev& mob = mobOf(obj);
+  mob.roleData().initAttrValue(Attr::MOVE_SPEED, 60);
+  MobMoveBev& move = moveOf(obj);
+  move.moveToPlayer(2.0f);
+  step();
+  EXPECT_NEAR(velocityOf(obj).x, -0.6f, 1e-4f);
+  mob.m_buffEffectCtrl->addBuff(901, nullptr, obj, nullptr);
+  step();
+  EXPECT_EQ(mob.getRoleAttrValue(Level::CURR, Attr::MOVE_SPEED), 0);
+  EXPECT_EQ(velocityOf(obj), glm::vec2(0.0f)) << "a standstill, not a walk away from its target";
+  stepSeconds(2.6);
+  EXPECT_EQ(mob.getRoleAttrValue(Level::MAX, Attr::MOVE_SPEED), 60);
+  EXPECT_NEAR(velocityOf(obj).x, -0.6f, 1e-4f);
 }
 
 TEST_F(MobMoveBevTest, FrozenOrKnockedBackMobIgnoresItsOrders) {

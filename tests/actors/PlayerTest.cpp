@@ -7,7 +7,11 @@
 #include "actors/PlayerBev.h"
 #include "actors/PlayerMoveBev.h"
 #include "actors/PlayerPhantomBev.h"
+#include "actors/SkillBevSeam.h"
+#include "combat/SkillCastTypeToBev.h"
+#include "combat/SkillShowBase.h"
 #include "config/HeroAttrConfig.h"
+#include "config/MobConfig.h"
 #include "config/SkillConfig.h"
 #include "core/HandlerMgr.h"
 #include "persist/CacheData.h"
@@ -20,7 +24,9 @@
 #include "platform/scene/SceneObject.h"
 #include "ui/UIMgr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace cg::test {
 namespace {
@@ -174,11 +180,22 @@ TEST_F(PlayerTest, TheAimTargetIsTheNearestVisibleMobAtLeastOneUnitAway) {
   EXPECT_EQ(HandlerPlayer::searchAimTarget(from, mask), tie->getComponent<MobBev>()->mobID());
 }
 
-TEST_F(PlayerTest, ASavedRunRestoresTheHeroTalliesAndAttachedSkill) {
+TEST_F(PlayerTest, ASavedRunRestoresTheHeroTalliesAttachedSkillAndActiveBuffs) {
   startRun();
+  using Level = RoleData::AttrLevelType;
+  using Attr = RoleData::AttrType;
+  const int baseAd = player()->getRoleAttrValue(Level::MAX, Attr::AD);
   player()->addTally(PlayerBev::TallyType::GOLD, 150);
   player()->addTally(PlayerBev::TallyType::KILLS, 9);
+  // A blessing (+3 attack) stays; Overdrive (4 s) has run out; an id without a record
+  // never started; a blessing replaced by its next level is gone.
+  player()->addBuff(21);
+  player()->addBuff(801);
   player()->addBuff(7);
+  player()->addBuff(41);
+  player()->removeBuff(41);
+  player()->addBuff(42);
+  stepSeconds(4.5);
   const int attachId = player()->AttachSkillType()->m_id;
   MsgPB::AllHandlerCache cache;
   HandlerPlayer::Instance()->saveBattleCache(cache);
@@ -186,6 +203,8 @@ TEST_F(PlayerTest, ASavedRunRestoresTheHeroTalliesAndAttachedSkill) {
   EXPECT_EQ(cache.playercache().gunlevel(), 1);
   EXPECT_EQ(cache.playercache().attachskillid(), attachId);
   EXPECT_EQ(cache.playercache().goldcount(), 750);
+  EXPECT_EQ(std::vector<int>(cache.playercache().buffs().begin(), cache.playercache().buffs().end()),
+            (std::vector<int>{21, 42}));
 
   HandlerPlayer::Instance()->resetBattleData();
   EXPECT_EQ(HandlerPlayer::Instance()->selfUserId(), 0);
@@ -196,7 +215,8 @@ TEST_F(PlayerTest, ASavedRunRestoresTheHeroTalliesAndAttachedSkill) {
   EXPECT_EQ(player()->getTally(PlayerBev::TallyType::GOLD), 750);  // not 750 + 600
   EXPECT_EQ(player()->getTally(PlayerBev::TallyType::KILLS), 9);
   EXPECT_EQ(player()->AttachSkillType()->m_id, attachId);
-  EXPECT_EQ(player()->getAllBuffID(), std::vector<int>{7});
+  EXPECT_EQ(player()->getAllBuffID(), (std::vector<int>{21, 42}));
+  EXPECT_EQ(player()->getRoleAttrValue(Level::MAX, Attr::AD), baseAd + 3);
   EXPECT_EQ(glm::vec2(player()->transform().position()), glm::vec2(2.0f, 0.0f));
 }
 
@@ -304,6 +324,62 @@ TEST_F(PlayerTest, DeathSlowsTimeHidesTheHudAndRevivalBringsThePlayerBack) {
   EXPECT_TRUE(p->isActiveAndEnabled());
   p->doAtk();
   EXPECT_EQ(skill(mainId)->m_casts, 1);
+}
+
+// Twenty chasers close in on a hero standing away from the crystal. They press on it but
+// do not carry it off; one that walks on through them keeps its course.
+class CrowdTest : public PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    // The game's own skills: a chaser closes in to its skills' reach.
+    setAddSkillBev([](SceneObject& obj, int skillId) -> IActiveSkill* { return SkillCastTypeToBev::addSkillBev(obj, skillId); });
+    startRun();
+    // Hit points to spare: contact damage must not end the test early.
+    player()->roleData().initAttrValue(A::HP, 1000000);
+    placePlayer(m_start);
+    const MobType* chaser = MobConfig::Instance().findMobType(101);
+    ASSERT_NE(chaser, nullptr);
+    for (int i = 0; i < 20; ++i) {
+      const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 20.0f;
+      const float r = 1.6f + 0.8f * static_cast<float>(i % 3);
+      ASSERT_NE(HandlerMob::Instance()->spawnMob(*chaser, m_start + r * glm::vec2(std::cos(a), std::sin(a))), nullptr);
+    }
+  }
+  void placePlayer(glm::vec2 pos) {
+    player()->transform().setPosition(glm::vec3(pos, 0.0f));
+    platform::PhysicsWorld::current()->syncTransforms();
+  }
+  glm::vec2 playerPos() const { return glm::vec2(player()->transform().position()); }
+  int pressing(float within) const {
+    int n = 0;
+    for (const auto& mob : HandlerMob::Instance()->getAllMob()) {
+      if (mob && glm::distance(glm::vec2(mob->transform().position()), playerPos()) < within) ++n;
+    }
+    return n;
+  }
+  glm::vec2 m_start{6.0f, 0.0f};
+};
+
+TEST_F(CrowdTest, AnIdleHeroAmongTwentyChasersStaysWhereItStood) {
+  float farthest = 0.0f;
+  for (int i = 0; i < 60 * 10; ++i) {
+    step();
+    farthest = std::max(farthest, glm::distance(playerPos(), m_start));
+  }
+  EXPECT_GE(pressing(1.2f), 6) << "the chasers are pressing on the hero";
+  EXPECT_LT(farthest, 1.0f);
+}
+
+TEST_F(CrowdTest, AHeroWalkingThroughTheCrowdKeepsItsCourse) {
+  stepSeconds(2.0);  // let them close in
+  const glm::vec2 from = playerPos();
+  HandlerPlayer::Instance()->startMove(HandlerPlayer::Instance()->selfUserId(), glm::vec2(0.0f, 1.0f));
+  stepSeconds(2.0);
+  const glm::vec2 moved = playerPos() - from;
+  const float free = 2.0f * player()->getRoleAttrValue(L::CURR, A::MOVE_SPEED) * 0.01f;
+  EXPECT_LT(std::fabs(moved.x), 0.5f) << "not carried sideways";
+  EXPECT_GT(moved.y, 0.6f * free) << "the crowd slows it a little, no more";
 }
 
 }  // namespace

@@ -117,6 +117,36 @@ TEST_F(RoleBevTest, AddRoleAttrValueCapsCurrentAtMaxAndMovesCurrentWithMax) {
   }
 }
 
+TEST_F(RoleBevTest, ALoweredMaximumStopsAtZeroAndUndoingTheChangesRestoresIt) {
+  // A speed of 60 under slows of 90 (the frost trap) and a bonus of 40, applied and taken
+  // back in turn: neither row ever goes below 0, and the end state is the start state.
+  struct Step {
+    int delta;
+    int currAfter, maxAfter;
+  };
+  const Step steps[] = {
+      {-90, 0, 0},   // slowed: a standstill, not a walk backwards
+      {-90, 0, 0},   // a second slow: still 0, 120 short
+      {+40, 0, 0},   // a bonus only pays back part of the shortfall
+      {+90, 10, 10}, // one slow ends: 60 - 90 + 40 = 10
+      {-40, 0, 0},   // the bonus ends
+      {+90, 60, 60}, // the last slow ends: back to the start
+  };
+  TestRole* role = makeRole();
+  role->roleData().initAttrValue(Attr::MOVE_SPEED, 60);
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    role->addRoleAttrValue(Level::MAX, Attr::MOVE_SPEED, steps[i].delta);
+    EXPECT_EQ(role->getRoleAttrValue(Level::CURR, Attr::MOVE_SPEED), steps[i].currAfter) << "step " << i;
+    EXPECT_EQ(role->getRoleAttrValue(Level::MAX, Attr::MOVE_SPEED), steps[i].maxAfter) << "step " << i;
+  }
+  // Setting the attribute anew forgets what lay below zero.
+  role->addRoleAttrValue(Level::MAX, Attr::MOVE_SPEED, -100);
+  role->roleData().initAttrValue(Attr::MOVE_SPEED, 50);
+  role->addRoleAttrValue(Level::MAX, Attr::MOVE_SPEED, 10);
+  EXPECT_EQ(role->getRoleAttrValue(Level::MAX, Attr::MOVE_SPEED), 60);
+  EXPECT_EQ(role->getRoleAttrValue(Level::CURR, Attr::MOVE_SPEED), 60);
+}
+
 TEST_F(RoleBevTest, ADeadActorLeavesDeadOnlyWhenForced) {
   TestRole* role = makeRole();
   role->setRoleState(State::DEAD, false);

@@ -1,5 +1,7 @@
 #include "CombatFixture.h"
+#include "actors/PlayerBev.h"
 #include "actors/RoleRender.h"
+#include "combat/CommonSkill_AddBuffToSelf.h"
 #include "combat/CombatVisuals.h"
 #include "combat/CommonSkill_GunShoot.h"
 #include "combat/NormalBulletBehaviour.h"
@@ -9,6 +11,10 @@
 #include "combat/SectorCollisionBehaviour.h"
 #include "combat/SkillControlEffectCtrl.h"
 #include "fx/ResPool.h"
+#include "platform/log/Log.h"
+#include "platform/render/AnimationPlayer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/TemplateLibrary.h"
 #include "platform/scene/Transform.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +236,121 @@ TEST_F(HeroSkillTest, SwordSwingsAlternateSenseAndMirrorTheBlade) {
   EXPECT_EQ(scale[0], glm::vec3(1, 1, 1));
   EXPECT_EQ(scale[1], glm::vec3(1, -1, 1));
   EXPECT_EQ(hp(*mob), 90) << "hit once per swing";
+}
+
+// The hero templates as the game spawns them, with the skills that show their looks.
+class HeroLookTest : public CombatFixture {
+ protected:
+  PlayerBev* spawnHero(const std::string& path) {
+    platform::SceneObject* obj = platform::TemplateLibrary::shared().instantiate(path, nullptr, scene());
+    EXPECT_NE(obj, nullptr) << path;
+    if (!obj) return nullptr;
+    auto* player = obj->getComponent<PlayerBev>();
+    player->roleData().initAttrValue(RoleBev::AttrType::HP, 100);
+    player->roleData().initAttrValue(RoleBev::AttrType::MP, 100);
+    frames(1);
+    return player;
+  }
+  template <typename Kind>
+  Kind* addSkill(PlayerBev& player, int skillId) {
+    auto* skill = player.gameObject().addComponent<Kind>();
+    skill->setSkillTypeId(skillId);
+    frames(1);
+    return skill;
+  }
+  static const char* const kHeroes[4];
+};
+
+const char* const HeroLookTest::kHeroes[4] = {"Players/GunBlaster", "Players/GunLongshot", "Players/GunScatter",
+                                             "Players/GunThumper"};
+
+TEST_F(HeroLookTest, EveryHeroCarriesTheSwordTrailWhereTheSwordLooksAndFlashesUnderItsMuzzle) {
+  for (const char* path : kHeroes) {
+    PlayerBev* hero = spawnHero(path);
+    ASSERT_NE(hero, nullptr);
+    auto* sword = addSkill<PlayerSkill_SwingSword>(*hero, 231);
+    ASSERT_NE(sword->m_lightSmearObj.get(), nullptr) << path;
+    EXPECT_EQ(sword->m_lightSmearObj->name(), "SwordTrail") << path;
+    EXPECT_FALSE(sword->m_lightSmearObj->activeSelf()) << path;
+    auto* trail = sword->m_lightSmearObj->getComponent<platform::SpriteRenderer>();
+    ASSERT_NE(trail, nullptr) << path;
+    EXPECT_NE(trail->sprite(), nullptr) << path;
+    EXPECT_EQ(hero->m_gbFragmentRoot->name(), "Fragments") << path;
+
+    platform::SceneObject* fx = hero->m_roleRender->getGameObjByEnum(RoleRender::PosTypeEnum::GUN_MUZZLE_EFFECT);
+    ASSERT_NE(fx, nullptr) << path;
+    ASSERT_GE(fx->childCount(), 2u) << path;
+    for (std::size_t i = 0; i < fx->childCount(); ++i) {
+      platform::SceneObject* flash = fx->child(i);
+      EXPECT_FALSE(flash->activeSelf()) << path << " " << flash->name();
+      auto* sprite = flash->getComponent<platform::SpriteRenderer>();
+      ASSERT_NE(sprite, nullptr) << path << " " << flash->name();
+      EXPECT_NE(sprite->sprite(), nullptr) << path << " " << flash->name();
+    }
+    hero->gameObject().destroy();
+    frames(1);
+  }
+}
+
+TEST_F(HeroLookTest, TheSwordShowsItsTrailWhileItSweepsAndLeavesTheGunTheRightWayUp) {
+  PlayerBev* hero = spawnHero("Players/GunBlaster");
+  hero->refreshAtkDir({-1, 0});  // aiming left: the gun is mirrored, not upside down
+  const glm::vec3 aimed = hero->transform().localScale();
+  ASSERT_LT(aimed.x, 0.0f);
+  auto* sword = addSkill<PlayerSkill_SwingSword>(*hero, 231);
+  for (int swing = 0; swing < 3; ++swing) {
+    ASSERT_EQ(sword->castSkill(), Res::SUCCESS);
+    frames(2);
+    EXPECT_TRUE(sword->m_lightSmearObj->activeSelf()) << "swing " << swing;
+    frames(16);  // the sweep lasts 0.25 s
+    EXPECT_FALSE(sword->m_lightSmearObj->activeSelf()) << "swing " << swing;
+    frames(64);
+    ASSERT_EQ(sword->getSkillState(), State::NONE);
+    EXPECT_EQ(hero->transform().localScale(), aimed) << "swing " << swing;
+    EXPECT_NEAR(hero->transform().localEulerAngles().z, 0.0f, 0.01f) << "facing its aim again";
+  }
+}
+
+TEST_F(HeroLookTest, AShotShowsOneMuzzleFlashForAMoment) {
+  PlayerBev* hero = spawnHero("Players/GunBlaster");
+  auto* gun = addSkill<CommonSkill_GunShoot>(*hero, 101);
+  platform::SceneObject* fx = hero->m_roleRender->getGameObjByEnum(RoleRender::PosTypeEnum::GUN_MUZZLE_EFFECT);
+  auto shown = [fx] {
+    int n = 0;
+    for (std::size_t i = 0; i < fx->childCount(); ++i) n += fx->child(i)->activeSelf() ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(gun->castSkill(), Res::SUCCESS);
+  EXPECT_EQ(shown(), 1);
+  frames(3);
+  EXPECT_EQ(shown(), 1) << "0.07 s";
+  frames(4);
+  EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(HeroLookTest, OverdriveShowsTheHeroAuraOnItsRenderAndGivesItsBuff) {
+  PlayerBev* hero = spawnHero("Players/GunBlaster");
+  auto* overdrive = addSkill<CommonSkill_AddBuffToSelf>(*hero, 241);
+  ASSERT_EQ(overdrive->m_aniName, "overdrive");
+  platform::SceneObject* aura = nullptr;
+  for (std::size_t i = 0; i < hero->m_roleRender->gameObject().childCount(); ++i) {
+    if (hero->m_roleRender->gameObject().child(i)->name() == "BuffAura") aura = hero->m_roleRender->gameObject().child(i);
+  }
+  ASSERT_NE(aura, nullptr);
+  EXPECT_FALSE(aura->activeSelf());
+  ASSERT_EQ(overdrive->castSkill(), Res::SUCCESS);
+  EXPECT_TRUE(aura->activeSelf());
+  auto* animation = aura->getComponent<platform::AnimationPlayer>();
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->currentState(), "overdrive");
+  EXPECT_EQ(hero->getRoleAttrValue(RoleBev::AttrLevelType::CURR, Attr::SHOOT_SPEED_ADDITION), 50);
+  frames(40);  // five frames at 12 a second
+  EXPECT_FALSE(aura->activeSelf()) << "hidden when its animation ends";
+  // A shot asks for an animation the hero does not have: nothing shows, nothing is logged.
+  platform::log::clearCaptured();
+  hero->m_roleRender->playAniByKey("gun_flash_ani");
+  EXPECT_FALSE(aura->activeSelf());
+  EXPECT_EQ(platform::log::errorCount(), 0u);
 }
 
 }  // namespace

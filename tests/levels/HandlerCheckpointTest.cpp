@@ -265,6 +265,9 @@ TEST_F(LevelGeneration, StartingTheFirstLevelCreatesTheCrystalAtTheOriginAndStar
   EXPECT_FLOAT_EQ(distanceFromOrigin(crystal->gameObject()), 0.0f);
   EXPECT_EQ(crystal->getRoleAttrValue(RoleBev::AttrLevelType::MAX, RoleBev::AttrType::HP),
             CryStalLevelConfig::Instance().findCryStalLevelType(1)->m_hp);
+  // Like every actor it carries the controllers that buffs and control effects act through.
+  EXPECT_NE(crystal->m_buffEffectCtrl.get(), nullptr);
+  EXPECT_NE(crystal->m_skillControlEffectCtrl.get(), nullptr);
   step();
   EXPECT_EQ(crystal->m_defRangeSqr, 25);
   EXPECT_TRUE(checkpoint().hasOpenPortal());

@@ -8,6 +8,13 @@
 
 namespace cg::platform {
 
+bool AnimationPlayer::hasState(std::string_view state) const {
+  for (const AnimationState& s : m_states) {
+    if (s.name == state) return true;
+  }
+  return false;
+}
+
 bool AnimationPlayer::play(std::string_view state, bool restart) {
   for (std::size_t i = 0; i < m_states.size(); ++i) {
     if (m_states[i].name != state) continue;

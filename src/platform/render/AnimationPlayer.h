@@ -42,6 +42,8 @@ class AnimationPlayer : public Component {
   /// `restart` is false). False, logged, when there is no state of that name.
   bool play(std::string_view state, bool restart = true);
   void stop();
+  /// True when the player has a state of that name.
+  bool hasState(std::string_view state) const;
 
   bool playing() const { return m_current >= 0 && !m_bFinished; }
   /// Name of the state playing or last played; empty when none.
