@@ -4,6 +4,7 @@
 #include "app/GameScene.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelRunner.h"
+#include "levels/HandlerCheckpoint.h"
 #include "app/ToolkitDemo.h"
 #include "config/ConfigCheck.h"
 #include "platform/input/Input.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options.startLevel) cg::HandlerCheckpoint::setFirstLevel(*options.startLevel);
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::app::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });

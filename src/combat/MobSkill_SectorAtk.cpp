@@ -78,10 +78,11 @@ void MobSkill_SectorAtk::placeBladeLight() {
   platform::SceneObject* light = m_daoGuangObj.get();
   if (!light) return;
   // The fan keeps its direction while the mob turns: lay the light along it in world
-  // space, sized to the sweep (the sprite is drawn one unit long), and let it fade out.
+  // space, sized to the sweep, and let it fade out.
   light->transform().setPosition(transform().position());
   light->transform().setEulerAngles(glm::vec3(0.0f, 0.0f, std::atan2(m_sweepDir.y, m_sweepDir.x) * kRadToDeg));
-  light->transform().setLocalScale(glm::vec3(m_length, m_length, 1.0f));
+  const float scale = m_length / c_bladeLightDrawnLength;
+  light->transform().setLocalScale(glm::vec3(scale, scale, 1.0f));
   if (auto* sprite = light->getComponent<platform::SpriteRenderer>()) {
     const float stiff = m_skillType && m_skillType->m_stiff > 0.0f ? m_skillType->m_stiff : 1.0f;
     const float left = std::clamp(m_stiffWaitTime / stiff, 0.0f, 1.0f);

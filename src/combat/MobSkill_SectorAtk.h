@@ -14,6 +14,8 @@ class MobSkill_SectorAtk : public SkillShowBase {
   static constexpr std::string_view c_bladeLightName = "BladeLight";
   /// The physics layer whose mask selects the sweep's targets (mob attacks).
   static constexpr int c_sweepLayer = 14;
+  /// The length the blade light's sprite is drawn at (its fan is scaled to the sweep).
+  static constexpr float c_bladeLightDrawnLength = 2.2f;
 
   void loadSkillData() override;
   CastRes castSkill() override;

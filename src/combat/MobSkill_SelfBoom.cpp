@@ -103,16 +103,20 @@ void MobSkill_SelfBoom::reset() {
 }
 
 void MobSkill_SelfBoom::showBlastRing(bool show, float progress) {
+  const float p = std::clamp(progress, 0.0f, 1.0f);
+  // The body swells as the countdown runs out.
+  if (const auto* role = getComponent<RoleBev>(); role && role->m_roleRender) {
+    role->m_roleRender->transform().setLocalScale(glm::vec3(show ? 1.0f + 0.3f * p : 1.0f));
+  }
   platform::SceneObject* ring = gameObject().findInDescendants(c_blastRingName);
   if (!ring) return;
   ring->setActive(show);
   if (!show) return;
-  // The sprite is drawn one unit across; it grows in to the blast's size and brightens.
-  const float p = std::clamp(progress, 0.0f, 1.0f);
-  const float diameter = m_boomRange * 2.0f * (0.85f + 0.15f * p);
-  ring->transform().setLocalScale(glm::vec3(diameter, diameter, 1.0f));
+  // The circle grows in to the blast's size and brightens.
+  const float scale = m_boomRange * 2.0f * (0.85f + 0.15f * p) / c_blastRingDrawnDiameter;
+  ring->transform().setLocalScale(glm::vec3(scale, scale, 1.0f));
   if (auto* sprite = ring->getComponent<platform::SpriteRenderer>()) {
-    sprite->setColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.25f + 0.6f * p));
+    sprite->setColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.55f + 0.45f * p));
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The exploder's attack: a flashing countdown (the body blinks red faster and faster and
-// its blast circle, the mob's child "BlastRing" when the template has one, shows where
-// it will hit), then a blast that hits everything within range and kills the mob. The
+// swells, and its blast circle, the mob's child "BlastRing" when the template has one,
+// shows where it will hit), then a blast that hits everything within range and kills the mob. The
 // countdown stops when the mob's target leaves the blast range or is gone.
 
 #include "combat/MobSkillTargets.h"
@@ -22,6 +22,8 @@ class MobSkill_SelfBoom : public SkillShowBase {
   static constexpr std::string_view c_blastRingName = "BlastRing";
   /// The physics layer whose mask selects the blast's targets (mob attacks).
   static constexpr int c_blastLayer = 14;
+  /// The diameter the blast ring's sprite is drawn at (it is scaled to the blast).
+  static constexpr float c_blastRingDrawnDiameter = 5.0f;
   /// The red and green channels of the body at each step of the countdown.
   static constexpr std::array<float, 23> m_listJumpColor = {1, 0.65f, 1, 1, 0.65f, 1, 1, 0.65f, 0.65f, 1, 0, 1,
                                                             0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0};

@@ -21,6 +21,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -171,11 +172,18 @@ bool HandlerCheckpoint::generateNextLevel() {
   return true;
 }
 
+namespace {
+int s_firstLevel = 1;
+}  // namespace
+
+void HandlerCheckpoint::setFirstLevel(int level) { s_firstLevel = std::clamp(level, 1, c_lastLevel); }
+
 void HandlerCheckpoint::startNextLevel() {
+  const bool firstOfRun = m_currLevel == s_firstLevel - 1;
   m_currLevel += 1;
   // The battle screen switches to battle mode here, and from level 2 on the placed
   // props are told that the battle starts, once those screens and props exist.
-  if (m_currLevel == 1) createCrystal();
+  if (firstOfRun) createCrystal();
   for (const auto& portal : m_listPortalBev) {
     if (PortalBev* bev = portal.get()) bev->startOutPutMob();
   }
@@ -253,7 +261,7 @@ void HandlerCheckpoint::delEndIndex() {
 void HandlerCheckpoint::resetBattleData() {
   m_endIndex = 0;
   m_crystalLevel = 1;
-  m_currLevel = 0;
+  m_currLevel = s_firstLevel - 1;
   SceneObject* map = m_mapGameObj.get();
   if (!map) return;
   // Releasing deactivates and may destroy, so walk a copy of the children.

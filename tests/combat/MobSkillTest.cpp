@@ -193,13 +193,14 @@ TEST_F(MobSkillTest, ExploderFlashesThroughItsCountdownThenBlastsAndBreaksApart)
   SceneObject* far = spawnReady(501, {6.0f, 0.0f});
   auto* farBoom = skillOf<MobSkill_SelfBoom>(far);
   ASSERT_NE(farBoom, nullptr);
-  EXPECT_FLOAT_EQ(farBoom->getSkillDistance(), 1.1f);  // max(0.5, 2.6 − 1.5)
+  EXPECT_FLOAT_EQ(farBoom->m_boomRange, 3.0f);
+  EXPECT_FLOAT_EQ(farBoom->getSkillDistance(), 1.5f);  // max(0.5, 3 − 1.5)
   EXPECT_EQ(farBoom->castSkill(), Res::NOT_IN_CAST_DISTANCE);
   mobOf(far).doKill(false);
 
   SceneObject* exploder = spawnReady(501, {1.05f, 0.0f});
   Victim* near = makeVictim({1.05f, 2.0f});
-  Victim* beyond = makeVictim({1.05f, -3.0f});
+  Victim* beyond = makeVictim({1.05f, -3.4f});
   auto* boom = skillOf<MobSkill_SelfBoom>(exploder);
   auto* sprite = mobOf(exploder).m_roleRender->getComponent<platform::SpriteRenderer>();
   SceneObject* ring = exploder->findInDescendants("BlastRing");
@@ -217,6 +218,10 @@ TEST_F(MobSkillTest, ExploderFlashesThroughItsCountdownThenBlastsAndBreaksApart)
     ASSERT_TRUE(ring->activeInHierarchy());
   }
   EXPECT_TRUE(sawRed);
+  EXPECT_GT(mobOf(exploder).m_roleRender->transform().localScale().x, 1.25f);  // swollen
+  // The circle on the floor is the blast's own size by now.
+  EXPECT_NEAR(ring->transform().localScale().x * MobSkill_SelfBoom::c_blastRingDrawnDiameter, 2.0f * boom->m_boomRange,
+              0.1f * boom->m_boomRange);
   frames(seconds(0.1f));
   EXPECT_FALSE(mobOf(exploder).isAlive());
   const int blast = 35 + adOf(exploder);
@@ -232,13 +237,14 @@ TEST_F(MobSkillTest, ACountdownStopsWhenItsTargetLeavesTheRangeOrVanishes) {
   auto* boom = skillOf<MobSkill_SelfBoom>(exploder);
   auto* sprite = mobOf(exploder).m_roleRender->getComponent<platform::SpriteRenderer>();
 
-  // Out of range: the mob moves away (2.6 units is the blast range).
+  // Out of range: the mob moves away (3 units is the blast range).
   ASSERT_EQ(boom->castSkill(), Res::SUCCESS);
   frames(seconds(0.5f));
-  exploder->transform().setPosition(glm::vec3(4.0f, 0.0f, 0.0f));
+  exploder->transform().setPosition(glm::vec3(4.5f, 0.0f, 0.0f));
   frames(2);
   EXPECT_EQ(boom->getSkillState(), State::NONE);
   EXPECT_EQ(sprite->color(), glm::vec4(1.0f));
+  EXPECT_FLOAT_EQ(mobOf(exploder).m_roleRender->transform().localScale().x, 1.0f);
   frames(seconds(2.0f));
   EXPECT_TRUE(mobOf(exploder).isAlive());
 
@@ -258,16 +264,16 @@ TEST_F(MobSkillTest, ACountdownStopsWhenItsTargetLeavesTheRangeOrVanishes) {
 
 TEST_F(MobSkillTest, TouchSkillsHitEachTargetOncePerIntervalInTheirOwnUnits) {
   // The blade reads collide_interval in milliseconds (450), the chaser's contact in
-  // hundredths of a second (60). Two targets in touch are hit independently.
+  // hundredths of a second (200). Two targets in touch are hit independently.
   const struct {
     int mobId;
-    float interval;
     float reach;  // collide_range by percent
     float watch;
     int hits;  // per target within `watch` seconds of the cast
+    int atk;   // the hurt effect's atk_value (the mob's AD comes on top)
   } cases[] = {
-      {901, 0.45f, 0.8f, 2.0f, 5},  // 0, 0.45, 0.9, 1.35, 1.8
-      {101, 0.6f, 0.6f, 2.0f, 4},   // 0, 0.6, 1.2, 1.8
+      {901, 0.8f, 2.0f, 5, 5},  // 0, 0.45, 0.9, 1.35, 1.8
+      {101, 0.6f, 4.5f, 3, 1},  // 0, 2, 4
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mobId);
@@ -281,7 +287,7 @@ TEST_F(MobSkillTest, TouchSkillsHitEachTargetOncePerIntervalInTheirOwnUnits) {
     // Frozen in place, so nobody pushes anybody out of touch.
     for (Victim* v : {a, b, away}) v->addSpecialStateValue(RoleBev::SpecialStateType::FROZEN);
     mobOf(mob).addSpecialStateValue(RoleBev::SpecialStateType::FROZEN);
-    const int dmg = (c.mobId == 901 ? 5 : 4) + adOf(mob);
+    const int dmg = c.atk + adOf(mob);
     ASSERT_EQ(skill->castSkill(), Res::SUCCESS);
     frames(seconds(c.watch));
     EXPECT_EQ(1000 - hpOf(*a), c.hits * dmg);
@@ -381,6 +387,9 @@ TEST_F(MobSkillTest, TheSweepHitsInsideItsFanOnlyAndShowsItsBladeLight) {
 
   ASSERT_EQ(sweep->castSkill(), Res::SUCCESS);
   EXPECT_TRUE(light->activeSelf());
+  // The light lies along the fan and is as long as the sweep.
+  EXPECT_NEAR(light->transform().localScale().x * MobSkill_SectorAtk::c_bladeLightDrawnLength, sweep->m_length, 1e-4f);
+  EXPECT_NEAR(std::fmod(light->transform().eulerAngles().z + 360.0f, 360.0f), 180.0f, 0.5f);
   EXPECT_NEAR(sweep->sweepDir().x, -1.2f, 1e-4f);
   frames(seconds(0.3f));
   EXPECT_TRUE(light->activeSelf());
@@ -513,9 +522,10 @@ TEST_F(MobSkillTest, TheSpinningBossFiresFromEveryMuzzleAtEachVolleyWhileItTurns
   const float startZ = boss->transform().eulerAngles().z;
   ASSERT_EQ(spin->castSkill(), Res::SUCCESS);
   EXPECT_EQ(activeCount(orb), perVolley);
-  // 12 volleys 0.2 s apart; after 1 s, five more have left and the boss turned 120°.
+  // Volleys 0.3 s apart: after 1 s, three more have left and the boss turned 120°.
+  EXPECT_FLOAT_EQ(spin->burst().m_intervalTime, 0.3f);
   frames(seconds(1.0f) + 1);
-  EXPECT_EQ(activeCount(orb), 6 * perVolley);
+  EXPECT_EQ(activeCount(orb), 4 * perVolley);
   EXPECT_NEAR(std::fmod(boss->transform().eulerAngles().z - startZ + 360.0f, 360.0f), 120.0f, 2.5f);
   mobOf(boss).doKill(false);
   const std::size_t atDeath = activeCount(orb);
@@ -542,9 +552,10 @@ TEST_F(MobSkillTest, TheSwingingBossSweepsBetweenItsLimitsStartingUpward) {
     hi = std::max(hi, d);
   }
   EXPECT_GT(first, 0.0f);  // toward + first
-  // 70°/s for 2.5 s: up to +50, back down to −50 and turning again.
+  // 70°/s while its 10 volleys last (1.98 s): up to +50, then back down past the middle.
   EXPECT_NEAR(hi, 50.0f, 1.5f);
-  EXPECT_NEAR(lo, -50.0f, 1.5f);
+  EXPECT_NEAR(lo, 50.0f - (1.98f * 70.0f - 50.0f), 2.5f);
+  EXPECT_GE(lo, -50.0f);
 }
 
 }  // namespace
