@@ -2,6 +2,7 @@
 
 #include "actors/RoleBev.h"
 #include "combat/SectorCollisionBehaviour.h"
+#include "combat/SkillAudio.h"
 #include "config/SkillConfig.h"
 #include "config/ValueContainer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -23,6 +24,7 @@ void MobSkill_SectorAtk::loadSkillData() {
   m_angle = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_AngleRange, true));
   m_length = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_Length, true)) * 0.01f;
   m_atkAni = m_skillType->getStr(ValueContainer::SkillKey_AniName, true);
+  m_atkAudio = loadSkillClip(m_skillType->getStr(ValueContainer::SkillKey_Audio, false));
 }
 
 void MobSkill_SectorAtk::onStart() {
@@ -45,6 +47,7 @@ SkillShowBase::CastRes MobSkill_SectorAtk::castSkill() {
   sector->setSectorInfo(this, transform().position(), m_sweepDir, m_angle, m_length, c_sweepLayer);
   showBladeLight(true);
   placeBladeLight();
+  playSkillClip(m_atkAudio, transform().position() - glm::vec3(0.0f, 0.0f, 7.0f));
   return CastRes::SUCCESS;
 }
 

@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace cg::platform {
+class AudioClip;
+}
+
 namespace cg {
 
 class MobSkill_SectorAtk : public SkillShowBase {
@@ -25,6 +29,8 @@ class MobSkill_SectorAtk : public SkillShowBase {
   glm::vec2 sweepDir() const { return m_sweepDir; }
 
   std::string m_atkAni;
+  /// The swing's sound (optional "audio").
+  const platform::AudioClip* m_atkAudio = nullptr;
   platform::Ref<platform::SceneObject> m_daoGuangObj;
   float m_angle = 60.0f;
   float m_length = 1.5f;

@@ -3,6 +3,7 @@
 #include "actors/RoleBev.h"
 #include "actors/RoleRender.h"
 #include "combat/CombatVisuals.h"
+#include "combat/SkillAudio.h"
 #include "config/SkillConfig.h"
 #include "config/ValueContainer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -18,6 +19,7 @@ void MobSkill_SelfBoom::loadSkillData() {
   m_boomRange = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_BoomDistance, true)) * 0.01f;
   m_intervalTime = static_cast<float>(m_skillType->getInt(ValueContainer::SkillKey_IntervalTime, true)) * 0.001f;
   m_boomEffectRes = m_skillType->getStr(ValueContainer::SkillKey_BoomEffectRes, false);
+  m_boomAudio = loadSkillClip(m_skillType->getStr(ValueContainer::SkillKey_Audio, false));
 }
 
 float MobSkill_SelfBoom::getSkillDistance() const { return std::max(0.5f, m_boomRange - 1.5f); }
@@ -81,6 +83,7 @@ void MobSkill_SelfBoom::explode() {
   const glm::vec2 own(transform().position());
   showBlastRing(false, 0.0f);
   playEffectAt(m_boomEffectRes, own);
+  playSkillClip(m_boomAudio, transform().position() - glm::vec3(0.0f, 0.0f, 7.0f));
   const platform::Ref<MobSkill_SelfBoom> self(this);
   for (const platform::Ref<platform::SceneObject>& ref :
        m_targets.find(own, m_boomRange, MobSkillTargets::maskOfLayer(c_blastLayer))) {

@@ -12,8 +12,9 @@
 #include <string>
 
 namespace cg::platform {
+class AudioClip;
 class SpriteRenderer;
-}
+}  // namespace cg::platform
 
 namespace cg {
 
@@ -36,8 +37,9 @@ class MobSkill_SelfBoom : public SkillShowBase {
 
   float m_boomRange = 3.0f;
   float m_intervalTime = 0.1f;
-  /// The blast visual (optional "boom_effect_res").
+  /// The blast visual (optional "boom_effect_res") and sound (optional "audio").
   std::string m_boomEffectRes;
+  const platform::AudioClip* m_boomAudio = nullptr;
 
  protected:
   void onFrameTick(float deltaTime) override;
