@@ -132,9 +132,7 @@ SceneObject* HandlerMob::getMobGameObj(int mobId) const {
 }
 
 MobGrid& HandlerMob::grid() {
-  const platform::PhysicsWorld* world = platform::PhysicsWorld::of(engine());
-  const std::uint64_t stamp = (engine().clock().frameCount() << 24) ^ (world ? world->stepCount() : 0);
-  m_grid.refresh(m_mobList, stamp);
+  m_grid.refresh(m_mobList);
   return m_grid;
 }
 

@@ -63,6 +63,8 @@ void MobBev::initMobType(const MobType& mobType) {
     m_roleData->clear();
     m_roleData->initAttrValue(AttrType::MOVE_CUT_SPEED, 60);
     m_specialSpeed.clear();
+    // The previous life's skills go, and so does whatever death action they installed.
+    m_onDieAction = nullptr;
     destroySkills();
   }
 

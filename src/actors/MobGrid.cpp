@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cg {
 
@@ -29,20 +30,42 @@ long long MobGrid::measure(const Entry& e, const glm::vec2& pos) {
   return static_cast<long long>(dx * dx + dy * dy);
 }
 
-void MobGrid::refresh(const std::vector<platform::Ref<SceneObject>>& mobs, std::uint64_t stamp) {
-  if (m_bValid && m_stamp == stamp) return;
+bool MobGrid::anyLeftMargin(const std::vector<platform::Ref<SceneObject>>& mobs) const {
+  if (mobs.size() != m_listBuilt.size()) return true;
+  constexpr float marginSqr = c_margin * c_margin;
+  for (std::size_t i = 0; i < mobs.size(); ++i) {
+    const glm::vec2 built = m_listBuilt[i];
+    if (std::isnan(built.x)) continue;
+    const SceneObject* obj = mobs[i].get();
+    if (!obj) return true;
+    const glm::vec3 p = obj->transform().position();
+    const float dx = p.x - built.x;
+    const float dy = p.y - built.y;
+    if (dx * dx + dy * dy > marginSqr) return true;
+  }
+  return false;
+}
+
+void MobGrid::refresh(const std::vector<platform::Ref<SceneObject>>& mobs) {
+  if (m_bValid && !anyLeftMargin(mobs)) return;
+  rebuild(mobs);
+}
+
+void MobGrid::rebuild(const std::vector<platform::Ref<SceneObject>>& mobs) {
   m_bValid = true;
-  m_stamp = stamp;
+  ++m_buildCount;
   m_listScratch.clear();
   m_minCx = m_minCy = 0;
   m_maxCx = m_maxCy = -1;
   bool first = true;
+  m_listBuilt.assign(mobs.size(), glm::vec2(std::numeric_limits<float>::quiet_NaN()));
   for (std::size_t i = 0; i < mobs.size(); ++i) {
     SceneObject* obj = mobs[i].get();
     if (!obj || !obj->activeInHierarchy()) continue;
     const MobBev* mob = obj->getComponent<MobBev>();
     if (!mob || !mob->isAlive()) continue;
     const glm::vec3 p = obj->transform().position();
+    m_listBuilt[i] = glm::vec2(p);
     Entry e{obj, mob, cellOf(p.x), cellOf(p.y), static_cast<int>(i)};
     if (first) {
       m_minCx = m_maxCx = e.cx;

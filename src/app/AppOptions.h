@@ -20,6 +20,7 @@ struct AppOptions {
   // kills every mob S game seconds after it appears.
   std::optional<int> levels;
   std::optional<float> debugKillMobsAfter;
+  std::optional<int> startLevel;  // development: a new run starts at this level
   // Window runs.
   int windowWidth = 1280;
   int windowHeight = 720;

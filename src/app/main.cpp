@@ -8,6 +8,7 @@
 #include "app/SaveProbe.h"
 #include "app/SaveTroubleNotice.h"
 #include "app/ScreenStop.h"
+#include "levels/HandlerCheckpoint.h"
 #include "app/ToolkitDemo.h"
 #include "config/ConfigCheck.h"
 #include "platform/input/Input.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options.startLevel) cg::HandlerCheckpoint::setFirstLevel(*options.startLevel);
   std::unique_ptr<cg::app::SaveTroubleNotice> saveTrouble;
   std::unique_ptr<cg::app::SaveProbe> saveProbe;
   if (options.demo) {

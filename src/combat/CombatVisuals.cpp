@@ -1,5 +1,6 @@
 #include "combat/CombatVisuals.h"
 
+#include "combat/CombatSeams.h"
 #include "fx/ResPool.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Transform.h"
@@ -33,6 +34,17 @@ void stretchBetween(platform::Transform& t, const glm::vec2& from, const glm::ve
 }
 
 }  // namespace
+
+platform::SceneObject* playEffectAt(std::string_view path, const glm::vec2& pos, float angleDeg) {
+  ResPool* pool = ResPool::Instance();
+  if (path.empty() || !pool) return nullptr;
+  platform::SceneObject* fx = pool->createObj(path, CombatSeams::shared().getBattleMap());
+  if (!fx) return nullptr;
+  if (auto* anim = fx->getComponent<platform::AnimationPlayer>()) anim->play("start");
+  fx->transform().setPosition(glm::vec3(pos, 0.0f));
+  fx->transform().setEulerAngles(glm::vec3(0.0f, 0.0f, angleDeg));
+  return fx;
+}
 
 // ---- EffectAutoRelease
 

@@ -8,9 +8,14 @@
 
 #include <glm/vec2.hpp>
 
+#include <string_view>
 #include <vector>
 
 namespace cg {
+
+/// A pooled effect from `path` under the battle map at `pos`, turned to `angleDeg`, with
+/// its "start" animation playing; nullptr (nothing shown) for an empty path or no pool.
+platform::SceneObject* playEffectAt(std::string_view path, const glm::vec2& pos, float angleDeg = 0.0f);
 
 /// Returns its object to the pool when a non-looping animation ends, or after
 /// m_lifeTime seconds when it has no animation (so nothing lingers either way).

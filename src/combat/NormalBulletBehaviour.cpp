@@ -3,6 +3,7 @@
 #include "actors/IOnHit.h"
 #include "actors/IRoleInfo.h"
 #include "combat/CombatSeams.h"
+#include "combat/CombatVisuals.h"
 #include "combat/SkillShowBase.h"
 #include "config/BulletConfig.h"
 #include "fx/ResPool.h"
@@ -119,14 +120,7 @@ void NormalBulletBehaviour::sweep(float distance) {
 
 void NormalBulletBehaviour::boomEffect(const glm::vec2& boomPos) {
   if (!m_bulletType) return;
-  const std::string& path = m_bulletType->getRandomBoomEffect();
-  ResPool* pool = ResPool::Instance();
-  if (path.empty() || !pool) return;
-  platform::SceneObject* fx = pool->createObj(path, CombatSeams::shared().getBattleMap());
-  if (!fx) return;
-  if (auto* anim = fx->getComponent<platform::AnimationPlayer>()) anim->play("start");
-  fx->transform().setPosition(glm::vec3(boomPos, 0.0f));
-  fx->transform().setEulerAngles(glm::vec3(0.0f, 0.0f, std::atan2(-m_flyDir.y, -m_flyDir.x) * kRadToDeg));
+  playEffectAt(m_bulletType->getRandomBoomEffect(), boomPos, std::atan2(-m_flyDir.y, -m_flyDir.x) * kRadToDeg);
 }
 
 void NormalBulletBehaviour::boomHit(const glm::vec2& boomPos) {

@@ -1,6 +1,7 @@
 #include "combat/SectorCollisionBehaviour.h"
 
 #include "combat/SkillShowBase.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,20 @@ void SectorCollisionBehaviour::setSectorInfo(SkillShowBase* skillShow, const glm
 int SectorCollisionBehaviour::rayCount() const {
   const float arc = m_length * 2.0f * std::numbers::pi_v<float> * m_angle / 360.0f;
   return static_cast<int>(2.0f * arc) + 2;
+}
+
+void SectorCollisionBehaviour::moveAllTo(platform::SceneObject& obj, const glm::vec3& startPos) {
+  for (std::size_t i = 0; i < obj.componentCount(); ++i) {
+    if (auto* s = dynamic_cast<SectorCollisionBehaviour*>(obj.component(i)); s && !s->destroyPending()) {
+      s->setStartPos(startPos);
+    }
+  }
+}
+
+void SectorCollisionBehaviour::destroyAllOn(platform::SceneObject& obj) {
+  for (std::size_t i = 0; i < obj.componentCount(); ++i) {
+    if (auto* s = dynamic_cast<SectorCollisionBehaviour*>(obj.component(i)); s && !s->destroyPending()) s->destroy();
+  }
 }
 
 void SectorCollisionBehaviour::SectorCheck() {

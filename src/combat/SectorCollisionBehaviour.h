@@ -27,6 +27,10 @@ class SectorCollisionBehaviour : public platform::Component {
   void SectorCheck();
   /// Rays the fan casts (tools and tests).
   int rayCount() const;
+  /// Moves the apex of every fan on `obj` to `startPos`.
+  static void moveAllTo(platform::SceneObject& obj, const glm::vec3& startPos);
+  /// Destroys every fan on `obj`.
+  static void destroyAllOn(platform::SceneObject& obj);
 
   platform::Ref<SkillShowBase> m_skillShow;
   std::shared_ptr<HitValueDic> m_dicHitValue = std::make_shared<HitValueDic>();

@@ -3,6 +3,16 @@
 #include "combat/CommonSkill_AddBuffToSelf.h"
 #include "combat/CommonSkill_GunShoot.h"
 #include "combat/CommonSkill_ManyMuzzleShoot.h"
+#include "combat/MobSkill_BossManyMuzzleRotationShoot.h"
+#include "combat/MobSkill_BossManyMuzzleSwingShoot.h"
+#include "combat/MobSkill_Bugs.h"
+#include "combat/MobSkill_Catapult.h"
+#include "combat/MobSkill_ContinuousShoot.h"
+#include "combat/MobSkill_DaoPian.h"
+#include "combat/MobSkill_SectorAtk.h"
+#include "combat/MobSkill_SelfBoom.h"
+#include "combat/MobSkill_SelfFission.h"
+#include "combat/MobSkill_SelfRoundCollision.h"
 #include "combat/PlayerSkill_Lightning.h"
 #include "combat/PlayerSkill_Sprint.h"
 #include "combat/PlayerSkill_SwingSword.h"
@@ -16,8 +26,8 @@ namespace cg {
 
 namespace {
 
-/// The kinds of this build. The mob kinds (2001–2108) and the prop kinds (4001–4003)
-/// join this table when they are built; until then those cast types have no kind.
+/// The kinds of this build. The prop kinds (4001–4003) join this table when they are
+/// built; until then those cast types have no kind.
 SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
   switch (castType) {
     case 1001:
@@ -28,6 +38,26 @@ SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
       return obj.addComponent<PlayerSkill_Ice>();
     case 1102:
       return obj.addComponent<PlayerSkill_SwingSword>();
+    case 2001:
+      return obj.addComponent<MobSkill_SelfBoom>();
+    case 2002:
+      return obj.addComponent<MobSkill_SelfRoundCollision>();
+    case 2003:
+      return obj.addComponent<MobSkill_SelfFission>();
+    case 2102:
+      return obj.addComponent<MobSkill_SectorAtk>();
+    case 2103:
+      return obj.addComponent<MobSkill_DaoPian>();
+    case 2104:
+      return obj.addComponent<MobSkill_Catapult>();
+    case 2105:
+      return obj.addComponent<MobSkill_BossManyMuzzleRotationShoot>();
+    case 2106:
+      return obj.addComponent<MobSkill_ContinuousShoot>();
+    case 2107:
+      return obj.addComponent<MobSkill_BossManyMuzzleSwingShoot>();
+    case 2108:
+      return obj.addComponent<MobSkill_Bugs>();
     case 3001:
       return obj.addComponent<CommonSkill_AddBuffToSelf>();
     case 3101:
@@ -39,19 +69,9 @@ SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
   }
 }
 
-/// Cast types of the mob and prop kinds that this build does not have yet.
+/// Cast types of the prop kinds that this build does not have yet.
 bool isPendingKind(int castType) {
   switch (castType) {
-    case 2001:
-    case 2002:
-    case 2003:
-    case 2102:
-    case 2103:
-    case 2104:
-    case 2105:
-    case 2106:
-    case 2107:
-    case 2108:
     case 4001:
     case 4002:
     case 4003:
@@ -69,6 +89,16 @@ bool SkillCastTypeToBev::hasKind(int castType) {
     case 1002:
     case 1003:
     case 1102:
+    case 2001:
+    case 2002:
+    case 2003:
+    case 2102:
+    case 2103:
+    case 2104:
+    case 2105:
+    case 2106:
+    case 2107:
+    case 2108:
     case 3001:
     case 3101:
     case 3102:
@@ -85,7 +115,7 @@ SkillShowBase* SkillCastTypeToBev::addSkillBev(platform::SceneObject& addGameObj
     return nullptr;
   }
   if (!hasKind(skillType->m_castType)) {
-    // A mob or prop kind still to be built is named once per cast type, so a wave of mobs
+    // A prop kind still to be built is named once per cast type, so a wave of mobs
     // does not bury the log; any other cast type is a configuration error every time.
     static std::set<int> s_loggedPending;
     if (!isPendingKind(skillType->m_castType) || s_loggedPending.insert(skillType->m_castType).second) {

@@ -23,6 +23,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -173,12 +174,19 @@ bool HandlerCheckpoint::generateNextLevel() {
   return true;
 }
 
+namespace {
+int s_firstLevel = 1;
+}  // namespace
+
+void HandlerCheckpoint::setFirstLevel(int level) { s_firstLevel = std::clamp(level, 1, c_lastLevel); }
+
 void HandlerCheckpoint::startNextLevel() {
+  const bool firstOfRun = m_currLevel == s_firstLevel - 1;
   m_currLevel += 1;
   if (UIMgr* ui = UIMgr::Instance()) {
     if (IBattleHud* hud = ui->findUIAs<IBattleHud>(UIMgr::UI_NAME_BATTLE)) hud->setUIMode(true);
   }
-  if (m_currLevel == 1) {
+  if (firstOfRun) {
     createCrystal();
   } else if (HandlerPlayerProps* props = HandlerPlayerProps::Instance()) {
     props->onBattleStart();
@@ -260,7 +268,7 @@ void HandlerCheckpoint::delEndIndex() {
 void HandlerCheckpoint::resetBattleData() {
   m_endIndex = 0;
   m_crystalLevel = 1;
-  m_currLevel = 0;
+  m_currLevel = s_firstLevel - 1;
   SceneObject* map = m_mapGameObj.get();
   if (!map) return;
   // Releasing deactivates and may destroy, so walk a copy of the children.

@@ -37,6 +37,9 @@ class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheck
     std::function<void(int userId, int delta)> addGold;
   };
   static void setGoldPurse(GoldPurse purse);
+  /// Development: a new run starts at `level` (1 to the last level) instead of 1, to look
+  /// at later levels without playing up to them. The crystal is made as at level 1.
+  static void setFirstLevel(int level);
 
   using SingleInstance<HandlerCheckpoint>::Instance;
 

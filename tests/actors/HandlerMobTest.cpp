@@ -329,6 +329,12 @@ TEST_F(HandlerMobTest, GridQueriesAgreeWithAWalkOverEveryMob) {
     return static_cast<long long>(d.x * d.x + d.y * d.y);
   };
   for (int q = 0; q < 200; ++q) {
+    // Between queries of one frame mobs jump far (a dash, a teleport, a split's spawn):
+    // the queries must find them where they are, not where the grid last saw them.
+    if (q % 4 == 3) {
+      SceneObject* m = mobs[static_cast<std::size_t>(random.range(0, 300))];
+      m->transform().setPosition(glm::vec3(random.range(-30.0f, 30.0f), random.range(-20.0f, 20.0f), 0.0f));
+    }
     const glm::vec2 p(random.range(-45.0f, 45.0f), random.range(-35.0f, 35.0f));
     SceneObject* expected = nullptr;
     long long best = 2147483646;

@@ -89,7 +89,7 @@ TEST_F(MobTasksTest, ConditionsAnswerFromTheMob) {
       {"MobTask_IsInRoleState listStateType=\"102\"", nullptr, TaskStatus::Failure},
       {"MobTask_IsDirectAtkCrystal", exploder, TaskStatus::Success},
       {"MobTask_IsDirectAtkCrystal", mob, TaskStatus::Failure},
-      {"MobTask_HasActiveSkillCoolingComplete", mob, TaskStatus::Failure},  // no skill kind built
+      {"MobTask_HasActiveSkillCoolingComplete", mob, TaskStatus::Success},  // its contact skill
       {"MobTask_HasActiveSkillCoolingComplete", nullptr, TaskStatus::Failure},
       {"MobTask_FollowMobHasLast", mob, TaskStatus::Failure},
       {"MobTask_HasAlivePlayer", nullptr, TaskStatus::Failure},
@@ -135,7 +135,9 @@ TEST_F(MobTasksTest, SkillTasksFollowTheSkillStates) {
 }
 
 TEST_F(MobTasksTest, MoveToPlayerRunsUntilArrival) {
+  useTestSkills();
   SceneObject* mob = spawn(101, {10.0f, 0.0f});
+  for (TestSkill* s : skillsOf(mob)) s->m_state = SkillState::SKILL_WAIT_CD;
   // No ready skill: the approach range is 64, so a mob 10 units away has arrived at once.
   auto far = tree("MobTask_MoveToPlayer", mob);
   EXPECT_EQ(far->tick(0.016f), TaskStatus::Running);

@@ -1,6 +1,16 @@
 #include "CombatFixture.h"
 #include "combat/CommonSkill_AddBuffToSelf.h"
 #include "combat/CommonSkill_GunShoot.h"
+#include "combat/MobSkill_BossManyMuzzleRotationShoot.h"
+#include "combat/MobSkill_BossManyMuzzleSwingShoot.h"
+#include "combat/MobSkill_Bugs.h"
+#include "combat/MobSkill_Catapult.h"
+#include "combat/MobSkill_ContinuousShoot.h"
+#include "combat/MobSkill_DaoPian.h"
+#include "combat/MobSkill_SectorAtk.h"
+#include "combat/MobSkill_SelfBoom.h"
+#include "combat/MobSkill_SelfFission.h"
+#include "combat/MobSkill_SelfRoundCollision.h"
 #include "combat/SkillCastTypeToBev.h"
 #include "combat/SkillControlEffectCtrl.h"
 #include "platform/log/Log.h"
@@ -227,14 +237,38 @@ TEST_F(SkillShowBaseTest, CastTypeToBevMakesTheNamedKindOrNone) {
   EXPECT_EQ(SkillCastTypeToBev::addSkillBev(*obj, 555555), nullptr);
   EXPECT_TRUE(platform::log::capturedContains(platform::log::Level::Error,
                                               "SkillCastTypeToBev addSkillBev skillTypeId 555555 is null"));
-  // 306 is a mob self-destruction (cast type 2001), a kind this build does not have.
-  // Kinds still to be built are named once per cast type (this is the only test that asks).
-  const char* pending = "SkillCastTypeToBev addSkillBev skillId 306 castType 2001 not find bev";
-  EXPECT_EQ(SkillCastTypeToBev::addSkillBev(*obj, 306), nullptr);
+  // 401 is a mine (cast type 4001), a prop kind this build does not have. Kinds still to
+  // be built are named once per cast type (this is the only test that asks).
+  const char* pending = "SkillCastTypeToBev addSkillBev skillId 401 castType 4001 not find bev";
+  EXPECT_EQ(SkillCastTypeToBev::addSkillBev(*obj, 401), nullptr);
   EXPECT_TRUE(platform::log::capturedContains(platform::log::Level::Error, pending));
   platform::log::clearCaptured();
-  EXPECT_EQ(SkillCastTypeToBev::addSkillBev(*obj, 306), nullptr);
+  EXPECT_EQ(SkillCastTypeToBev::addSkillBev(*obj, 401), nullptr);
   EXPECT_FALSE(platform::log::capturedContains(platform::log::Level::Error, pending));
+  // Every mob cast type makes its kind (the shipped skill of each).
+  const struct {
+    int skillId;
+    bool (*isKind)(SkillShowBase*);
+  } mobKinds[] = {
+      {306, [](SkillShowBase* s) { return dynamic_cast<MobSkill_SelfBoom*>(s) != nullptr; }},
+      {301, [](SkillShowBase* s) { return dynamic_cast<MobSkill_SelfRoundCollision*>(s) != nullptr; }},
+      {307, [](SkillShowBase* s) { return dynamic_cast<MobSkill_SelfFission*>(s) != nullptr; }},
+      {302, [](SkillShowBase* s) { return dynamic_cast<MobSkill_SectorAtk*>(s) != nullptr; }},
+      {311, [](SkillShowBase* s) { return dynamic_cast<MobSkill_DaoPian*>(s) != nullptr; }},
+      {305, [](SkillShowBase* s) { return dynamic_cast<MobSkill_Catapult*>(s) != nullptr; }},
+      {320, [](SkillShowBase* s) { return dynamic_cast<MobSkill_BossManyMuzzleRotationShoot*>(s) != nullptr; }},
+      {304, [](SkillShowBase* s) { return dynamic_cast<MobSkill_ContinuousShoot*>(s) != nullptr; }},
+      {322, [](SkillShowBase* s) { return dynamic_cast<MobSkill_BossManyMuzzleSwingShoot*>(s) != nullptr; }},
+      {310, [](SkillShowBase* s) { return dynamic_cast<MobSkill_Bugs*>(s) != nullptr; }},
+  };
+  for (const auto& k : mobKinds) {
+    SkillShowBase* skill = SkillCastTypeToBev::addSkillBev(*obj, k.skillId);
+    EXPECT_TRUE(k.isKind(skill)) << "skill " << k.skillId;
+    if (skill) {
+      EXPECT_EQ(skill->skillType()->m_id, k.skillId);
+    }
+  }
+  EXPECT_FALSE(platform::log::capturedContains(platform::log::Level::Error, "not find bev"));
   SkillShowBase* gun = SkillCastTypeToBev::addSkillBev(*obj, 101);
   ASSERT_NE(dynamic_cast<CommonSkill_GunShoot*>(gun), nullptr);
   EXPECT_EQ(gun->skillType()->m_id, 101);

@@ -274,6 +274,22 @@ TEST_F(LevelGeneration, StartingTheFirstLevelCreatesTheCrystalAtTheOriginAndStar
   for (const auto& p : checkpoint().portals()) EXPECT_GT(p->liveRoutineCount(), 1) << "opening and releasing";
 }
 
+TEST_F(LevelGeneration, ARunSetToStartLaterOpensThatLevelWithItsCrystal) {
+  HandlerCheckpoint::setFirstLevel(10);
+  HandlerMgr::Instance()->resetPlayData();
+  step();
+  ASSERT_TRUE(checkpoint().generateNextLevel());
+  checkpoint().startNextLevel();
+  HandlerCheckpoint::setFirstLevel(1);
+  EXPECT_EQ(checkpoint().CurrLevel(), 10);
+  ASSERT_NE(CrystalBev::Instance(), nullptr);
+  ASSERT_FALSE(checkpoint().portals().empty());
+  for (const auto& p : checkpoint().portals()) EXPECT_EQ(p->gameObject().name(), "PortalRed");
+  // The next run starts at level 1 again.
+  HandlerMgr::Instance()->resetPlayData();
+  EXPECT_EQ(checkpoint().CurrLevel(), 0);
+}
+
 TEST_F(LevelGeneration, AMissingCrystalLevelFailsTheGenerationWithoutPortals) {
   restoreRun(3, 99);
   platform::log::clearCaptured();
