@@ -99,24 +99,26 @@ int main(int argc, char** argv) {
     levelRunner = std::make_unique<cg::LevelRunner>(boot.engine(), levelSettings);
   }
   LevelRunContext levelRun{&boot.input(), levelRunner.get()};
-  const cg::app::RunResult result = levelRunner
-                                        ? cg::app::runFrames(boot.engine(), options, levelRunOver, &levelRun)
-                                        : cg::app::runFrames(boot.engine(), options, quitRequested, &boot.input());
-  cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
-                          result.gameTime);
-  if (!options.reportFile.empty()) {
-    const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string())
-                                     : cg::app::writeReport(options.reportFile.string(), result);
-    if (!written) return 1;
-  }
-  if (levelRunner && !levelRunner->failure().empty()) return 1;
-  if (!options.screenshot.empty()) {
-    const auto written = boot.renderer().screenshotResult();
-    if (!written || !*written) {
-      cg::platform::log::error("the screenshot {0} was not written", options.screenshot.string());
-      return 1;
+  // What follows the last frame; in a browser it runs from the page's last frame.
+  auto finish = [&](const cg::app::RunResult& result) -> int {
+    cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
+                            result.gameTime);
+    if (!options.reportFile.empty()) {
+      const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string())
+                                       : cg::app::writeReport(options.reportFile.string(), result);
+      if (!written) return 1;
     }
-    cg::platform::log::info("screenshot written to {0}", options.screenshot.string());
-  }
-  return 0;
+    if (levelRunner && !levelRunner->failure().empty()) return 1;
+    if (!options.screenshot.empty()) {
+      const auto written = boot.renderer().screenshotResult();
+      if (!written || !*written) {
+        cg::platform::log::error("the screenshot {0} was not written", options.screenshot.string());
+        return 1;
+      }
+      cg::platform::log::info("screenshot written to {0}", options.screenshot.string());
+    }
+    return 0;
+  };
+  return levelRunner ? cg::app::runFrames(boot.engine(), options, levelRunOver, &levelRun, finish)
+                     : cg::app::runFrames(boot.engine(), options, quitRequested, &boot.input(), finish);
 }
