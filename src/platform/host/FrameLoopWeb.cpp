@@ -6,6 +6,11 @@
 
 #include <utility>
 
+// The page's script (web/pre.js) shows the end of the run and prints its report.
+EM_JS(void, cg_page_run_ended, (int status), {
+  if (Module["cgRunEnded"]) Module["cgRunEnded"](status);
+});
+
 namespace cg::platform::host {
 namespace {
 
@@ -27,7 +32,7 @@ void runOneFrame() {
   const int status = l.finish();
   syncDataFolder();
   // The page shows the end of the run; the runtime stays up so the storage copy finishes.
-  EM_ASM({ if (Module["cgRunEnded"]) Module["cgRunEnded"]($0); }, status);
+  cg_page_run_ended(status);
 }
 
 // A hidden page stops its frames (the game pauses where it is) and saves; the frames
