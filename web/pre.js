@@ -138,7 +138,7 @@
   });
 
   // Frame timings, for measuring: the time between frames and the time each took.
-  var timings = { intervals: [], busy: [], last: 0, start: 0 };
+  var timings = { intervals: [], busy: [], last: 0, start: 0, frames: 0 };
   var KEEP = 3600;
   Module.preMainLoop = function () {
     var now = performance.now();
@@ -147,9 +147,11 @@
     if (timings.intervals.length > KEEP) timings.intervals.shift();
   };
   Module.postMainLoop = function () {
+    timings.frames++;
     timings.busy.push(performance.now() - timings.start);
     if (timings.busy.length > KEEP) timings.busy.shift();
   };
+  Module.cgFrameCount = function () { return timings.frames; };
   Module.cgFrameTimings = function (reset) {
     var copy = { intervals: timings.intervals.slice(), busy: timings.busy.slice() };
     if (reset) {

@@ -5,8 +5,10 @@ Usage:
   smoke.py SITE_DIR OUT_DIR            the smoke test: an autoplay run of level 1 at a phone's
                                        size, its report on the console, a screenshot, and a
                                        second load that finds the progress the first saved
-  smoke.py SITE_DIR OUT_DIR --measure  frame times at 844x390 with the CPU slowed 4x during
-                                       the fight of level 5 (autoplay), written as JSON
+  smoke.py SITE_DIR OUT_DIR --measure [--dpr N]
+                                       frame times at 844x390 (device pixel ratio N, 3 by
+                                       default) with the CPU slowed 4x during the fight of
+                                       level 5 (autoplay), written as JSON
 
 The page is served from SITE_DIR on a loopback port; Chromium is Debian's, run headless
 with a fresh profile in OUT_DIR. Only the Python standard library is used (the DevTools
@@ -29,6 +31,13 @@ import time
 import urllib.parse
 
 PHONE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True}
+# Hides or shows the page as a switch to another tab does (headless tabs never lose sight).
+HIDE = """(() => {
+  Object.defineProperty(document, 'hidden', {configurable: true, get: () => HIDDEN});
+  Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => HIDDEN ? 'hidden' : 'visible'});
+  document.dispatchEvent(new Event('visibilitychange'));
+  return true;
+})()"""
 
 
 class DevTools:
@@ -173,6 +182,13 @@ class Page:
             self.tools.pump(0.5)
         raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
+    def idle(self, seconds):
+        """Lets the page run for `seconds`, keeping its console."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.tools.pump(min(0.5, max(0.01, deadline - time.monotonic())))
+            self._collect()
+
     def line(self, text):
         """The first console line that holds `text` (log lines start with a time stamp)."""
         return next((line for line in self.console if text in line), None)
@@ -248,8 +264,7 @@ def smoke(tools, base, out):
     page.navigate(base + "?autoplay&levels=1&seed=3")
     page.wait_for(lambda: page.line("autoplay: run 1 started"), 120, "the autoplay run to start")
     assert "--touch" in tools.evaluate("Module.arguments"), "a touch device did not get the touch controls"
-    page.tools.pump(4)
-    page.wait_for(lambda: True, 4, "a few frames of the battle")
+    page.idle(4)
     shot = os.path.join(out, "web-battle.png")
     data = tools.call("Page.captureScreenshot", {"format": "png"})["data"]
     open(shot, "wb").write(base64.b64decode(data))
@@ -270,28 +285,45 @@ def smoke(tools, base, out):
     assert any(path.endswith("/prefs.db") and size > 0 for path, size in saved.items()), saved
 
     print("smoke: second load, the saved progress is read back")
-    page.navigate(base + "?frames=90")
-    page.wait_for(lambda: page.line("crystal-guard run ended"), 120, "the second load's short run")
+    page.navigate(base + "?frames=240")
+    page.wait_for(lambda: tools.evaluate("typeof Module != 'undefined' && typeof Module.cgFrameCount == 'function' && Module.cgFrameCount() > 10"), 120,
+                  "the second load's first frames")
     restored = tools.evaluate("Module.cgStorage.restored")
     print(f"smoke: restored from the browser storage: {restored}")
     assert restored == saved, f"the second load found {restored}, not what the first saved ({saved})"
+
+    print("smoke: a hidden page stops its frames and saves; shown again, it goes on")
+    syncs = tools.evaluate("Module.cgStorage.syncs")
+    tools.evaluate(HIDE.replace("HIDDEN", "true"))
+    frames = tools.evaluate("Module.cgFrameCount()")
+    page.wait_for(lambda: tools.evaluate(f"Module.cgStorage.syncs > {syncs}"), 20, "the save on hiding")
+    page.idle(1.5)
+    assert tools.evaluate("Module.cgFrameCount()") == frames, "frames ran while the page was hidden"
+    tools.evaluate(HIDE.replace("HIDDEN", "false"))
+    page.wait_for(lambda: page.line("crystal-guard run ended"), 120, "the second load's short run")
     assert page.line("crystal-guard run ended with status 0")
     assert not page.errors, page.errors
     print("smoke: web smoke test passed")
 
 
-def measure(tools, base, out):
+def measure(tools, base, out, attempts=4):
     page = Page(tools)
     page.open(touch=True)
     tools.call("Emulation.setCPUThrottlingRate", {"rate": 4})
-    print("measure: autoplay to level 5 at 844x390, CPU slowed 4x")
-    page.navigate(base + "?autoplay&levels=5&seed=3")
-    page.wait_for(lambda: page.line("level 4 ended after"), 3600, "level 5 to begin")
-    page.tools.pump(5)
-    page.wait_for(lambda: True, 5, "the fight of level 5 to get going")
+    # The frames follow the wall clock, so each run plays out a little differently, and the
+    # stand-in player may lose before level 5: then the page is loaded again.
+    for attempt in range(1, attempts + 1):
+        print(f"measure: autoplay to level 5 at 844x390, CPU slowed 4x (attempt {attempt})")
+        page.navigate(base + "?autoplay&levels=5&seed=3")
+        page.wait_for(lambda: page.line("level 4 ended after") or page.line("crystal-guard run ended"), 3600,
+                      "level 5 to begin")
+        if page.line("level 4 ended after"):
+            break
+    else:
+        raise AssertionError(f"autoplay lost before level 5 in {attempts} runs")
+    page.idle(5)  # the fight of level 5 gets going
     tools.evaluate("Module.cgFrameTimings(true) && 0")
-    page.tools.pump(20)
-    page.wait_for(lambda: True, 20, "twenty seconds of the fight")
+    page.idle(20)
     timings = tools.evaluate("Module.cgFrameTimings(false)")
     ended = page.line("crystal-guard run ended")
     intervals, busy = timings["intervals"], timings["busy"]
@@ -303,10 +335,10 @@ def measure(tools, base, out):
                 "median_ms": round(statistics.median(values), 2),
                 "p95_ms": round(ordered[int(0.95 * (len(ordered) - 1))], 2), "max_ms": round(ordered[-1], 2)}
 
-    result = {"viewport": PHONE, "cpuThrottling": 4, "url": "?autoplay&levels=5&seed=3",
+    result = {"viewport": dict(PHONE), "cpuThrottling": 4, "url": "?autoplay&levels=5&seed=3",
               "frameInterval": summary(intervals), "frameWork": summary(busy),
               "fps": round(1000.0 / statistics.fmean(intervals), 1), "runEndedDuringSample": bool(ended)}
-    path = os.path.join(out, "web-frame-times.json")
+    path = os.path.join(out, f"web-frame-times-dpr{PHONE['deviceScaleFactor']}.json")
     json.dump(result, open(path, "w"), indent=2)
     print("measure:", json.dumps(result))
 
@@ -316,6 +348,8 @@ def main():
         print(__doc__)
         return 2
     site, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if "--dpr" in sys.argv[3:]:
+        PHONE["deviceScaleFactor"] = float(sys.argv[sys.argv.index("--dpr") + 1])
     os.makedirs(out, exist_ok=True)
     server = serve(site)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
