@@ -71,10 +71,12 @@ ensure_deb_src() {
     sed -n 's/^Types: *deb$/Types: deb-src/; /^Types:/,/^$/p' "$file"
     echo
   done | $SUDO tee "$list" >/dev/null
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list | $SUDO tee -a "$list.list" >/dev/null
-    [ -s "$list.list" ] || $SUDO rm -f "$list.list"
-    [ -e "$list.list" ] && $SUDO mv "$list.list" "${list%.sources}.list"
+  [ -s "$list" ] || $SUDO rm -f "$list"
+  # One-line lists (sources.list, *.list) get their deb-src lines in a list of their own.
+  local lines
+  lines=$( (cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true) | sed -n 's/^deb \(.*\)/deb-src \1/p')
+  if [ -n "$lines" ]; then
+    echo "$lines" | $SUDO tee "${list%.sources}.list" >/dev/null
   fi
   $SUDO apt-get update -qq
 }
