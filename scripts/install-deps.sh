@@ -25,6 +25,12 @@ PACKAGES=(
   # audio generation checks
   sox
 )
+# The web build (scripts/web.sh) and its browser smoke test: the compiler, apt-get source
+# and the SQLite amalgamation's tools, the font subsetter, and the browser. CG_WEB=0 leaves
+# them out for a developer who skips the web step.
+if [ "${CG_WEB:-1}" != 0 ]; then
+  PACKAGES+=(emscripten nodejs dpkg-dev tcl fonttools chromium)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every check: the layering of the libraries, the test suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, headless game runs, a windowed smoke run under Xvfb, and
-# each fuzz target for a few seconds. Usage: scripts/test.sh  (FUZZ_SECONDS=N to fuzz longer)
+# Builds everything and runs every check: the layering of the libraries, the test suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer, headless game runs, a windowed
+# smoke run under Xvfb, each fuzz target for a few seconds, the store campaigns, and the
+# web build played in headless Chromium.
+# Usage: scripts/test.sh  (FUZZ_SECONDS=N to fuzz longer; CG_WEB=0 leaves the web step out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)

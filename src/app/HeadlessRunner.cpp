@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "platform/host/FrameLoop.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 
@@ -7,41 +8,53 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace cg::app {
 
-RunResult runFrames(platform::Engine& engine, const AppOptions& options, bool (*shouldStop)(void*), void* context) {
+int runFrames(platform::Engine& engine, const AppOptions& options, bool (*shouldStop)(void*), void* context,
+              std::function<int(const RunResult&)> finish) {
   using Clock = std::chrono::steady_clock;
-  RunResult result;
-  const auto start = Clock::now();
-  auto last = start;
-  const auto paced = std::chrono::duration<double>(options.fixedDt);
-  while (true) {
+  struct Run {
+    RunResult result;
+    Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+  };
+  auto run = std::make_shared<Run>();
+  const auto paced = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.fixedDt));
+  // A window run waits for its next frame itself unless the host calls it at its pace.
+  const bool waits = !options.headless && !platform::host::hostPacesFrames();
+  auto step = [&engine, &options, shouldStop, context, run, paced, waits] {
+    RunResult& result = run->result;
     if (options.frames && result.frames >= *options.frames) {
       result.exitReason = "frames";
-      break;
+      return false;
     }
     if (shouldStop && shouldStop(context)) {
       result.exitReason = "quit";
-      break;
+      return false;
     }
     float delta = options.fixedDt;
     if (!options.headless) {
       // Paced by the wall clock: sleep to the frame rate, then use the real elapsed time.
-      const auto next = last + std::chrono::duration_cast<Clock::duration>(paced);
-      std::this_thread::sleep_until(next);
+      if (waits) std::this_thread::sleep_until(run->last + paced);
       const auto now = Clock::now();
-      delta = std::chrono::duration<float>(now - last).count();
-      last = now;
+      delta = std::chrono::duration<float>(now - run->last).count();
+      run->last = now;
     }
     engine.runFrame(delta);
     ++result.frames;
-  }
-  result.gameTime = engine.clock().gameTime();
-  result.realTime = engine.clock().realTime();
-  result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return result;
+    return true;
+  };
+  auto end = [&engine, run, finish = std::move(finish)] {
+    RunResult& result = run->result;
+    result.gameTime = engine.clock().gameTime();
+    result.realTime = engine.clock().realTime();
+    result.wallSeconds = std::chrono::duration<double>(Clock::now() - run->start).count();
+    return finish(result);
+  };
+  return platform::host::runFrameLoop(std::move(step), std::move(end));
 }
 
 bool writeReport(const std::string& file, const RunResult& result, const nlohmann::json& perFrame) {

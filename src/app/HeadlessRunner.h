@@ -1,12 +1,14 @@
 #pragma once
 // Drives the real frame loop: with a fixed delta as fast as the CPU allows (headless),
-// or paced by the wall clock. Writes the JSON run report.
+// or paced by the wall clock (or by the browser, which calls each frame). Writes the
+// JSON run report.
 
 #include "app/AppOptions.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cg::platform {
@@ -23,9 +25,12 @@ struct RunResult {
   std::string exitReason;    // "frames", "quit", ...
 };
 
-/// Runs frames until `options.frames` is reached or `shouldStop` says so.
-RunResult runFrames(platform::Engine& engine, const AppOptions& options, bool (*shouldStop)(void*) = nullptr,
-                    void* context = nullptr);
+/// Runs frames until `options.frames` is reached or `shouldStop` says so, then calls
+/// `finish` with the result and returns its exit status. The frames run through the
+/// host's frame loop: in a browser this returns only to the browser, and everything the
+/// frames use must outlive the call.
+int runFrames(platform::Engine& engine, const AppOptions& options, bool (*shouldStop)(void*), void* context,
+              std::function<int(const RunResult&)> finish);
 
 /// Writes `result` as JSON to `file`, with the per-frame figures under "perFrame";
 /// false (logged) when it cannot be written.

@@ -130,26 +130,29 @@ int main(int argc, char** argv) {
   }
   const cg::app::FrameCounters counters(boot.engine(), boot.renderer());
   StopContext stop{&boot.input(), levelRunner.get(), screenStop.get()};
-  const cg::app::RunResult result = cg::app::runFrames(boot.engine(), options, runOver, &stop);
-  cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
-                          result.gameTime);
-  if (!options.reportFile.empty()) {
-    const nlohmann::json perFrame = counters.toJson();
-    const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string(), perFrame)
-                                     : cg::app::writeReport(options.reportFile.string(), result, perFrame);
-    if (!written) return 1;
-  }
-  if (levelRunner && !levelRunner->failure().empty()) return 1;
-  if (!options.screenshot.empty()) {
-    const auto written = boot.renderer().screenshotResult();
-    if (!written || !*written) {
-      if (screenStop && !screenStop->screenOpened()) {
-        cg::platform::log::error("the screen \"{0}\" never opened", options.stopOnScreen);
-      }
-      cg::platform::log::error("the screenshot {0} was not written", options.screenshot.string());
-      return 1;
+  // What follows the last frame; in a browser it runs from the page's last frame.
+  auto finish = [&](const cg::app::RunResult& result) -> int {
+    cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
+                            result.gameTime);
+    if (!options.reportFile.empty()) {
+      const nlohmann::json perFrame = counters.toJson();
+      const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string(), perFrame)
+                                       : cg::app::writeReport(options.reportFile.string(), result, perFrame);
+      if (!written) return 1;
     }
-    cg::platform::log::info("screenshot written to {0}", options.screenshot.string());
-  }
-  return 0;
+    if (levelRunner && !levelRunner->failure().empty()) return 1;
+    if (!options.screenshot.empty()) {
+      const auto written = boot.renderer().screenshotResult();
+      if (!written || !*written) {
+        if (screenStop && !screenStop->screenOpened()) {
+          cg::platform::log::error("the screen \"{0}\" never opened", options.stopOnScreen);
+        }
+        cg::platform::log::error("the screenshot {0} was not written", options.screenshot.string());
+        return 1;
+      }
+      cg::platform::log::info("screenshot written to {0}", options.screenshot.string());
+    }
+    return 0;
+  };
+  return cg::app::runFrames(boot.engine(), options, runOver, &stop, finish);
 }

@@ -6,6 +6,7 @@
 #include "ui/UIBevBase.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace cg {
 
@@ -16,9 +17,9 @@ unsigned char lower(char c) { return static_cast<unsigned char>(std::tolower(sta
 }  // namespace
 
 std::size_t CaseInsensitiveHash::operator()(std::string_view text) const noexcept {
-  std::size_t h = 1469598103934665603ull;  // FNV-1a over the lower-cased bytes
+  std::uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a over the lower-cased bytes
   for (const char c : text) h = (h ^ lower(c)) * 1099511628211ull;
-  return h;
+  return static_cast<std::size_t>(h);  // a 32-bit size_t keeps the low half
 }
 
 bool CaseInsensitiveEqual::operator()(std::string_view a, std::string_view b) const noexcept {

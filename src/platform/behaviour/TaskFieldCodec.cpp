@@ -1,5 +1,7 @@
 #include "platform/behaviour/TaskFieldCodec.h"
 
+#include "platform/host/FloatFromChars.h"
+
 #include <cctype>
 
 namespace cg::platform::codec {
@@ -26,7 +28,7 @@ bool parseFloat(std::string_view text, double& out, std::string& error) {
   text = trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double v = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto [end, ec] = host::floatFromChars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec == std::errc::invalid_argument || end != text.data() + text.size()) {
     error = "expected a number";
     return false;

@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
+#include "platform/host/DataSync.h"
 #include "platform/log/Log.h"
 
 #include <sqlite3.h>
@@ -325,6 +326,9 @@ FileResult PrefsStore::writePending() {
   if (result.ok()) {
     m_pending.clear();
     m_clearAll = false;
+    // The commit is in the data folder; where that folder is only a copy in memory (a web
+    // page), this has it copied to durable storage.
+    host::syncDataFolder();
   }
   return result;
 }

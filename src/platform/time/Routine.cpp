@@ -4,11 +4,10 @@
 
 namespace cg::platform {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   // A finished sub-routine hands control back to the routine that awaited it; the
   // outermost one returns to the scheduler, which sees it done.
-  if (auto parent = h.promise().continuation) return parent;
-  return std::noop_coroutine();
+  if (auto parent = h.promise().continuation) RoutineScheduler::handOff(parent);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -23,12 +22,12 @@ Routine::~Routine() {
   if (m_handle) m_handle.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> parent) noexcept {
+void Routine::await_suspend(co::coroutine_handle<> parent) noexcept {
   m_handle.promise().continuation = parent;
-  return m_handle;
+  RoutineScheduler::handOff(m_handle);
 }
 
-void RoutineAwaiter::await_suspend(std::coroutine_handle<> leaf) noexcept {
+void RoutineAwaiter::await_suspend(co::coroutine_handle<> leaf) noexcept {
   if (auto* scheduler = RoutineScheduler::current()) scheduler->setWaitOfCurrent(leaf, std::move(wait));
 }
 

@@ -12,8 +12,14 @@
 // Every wait resumes in the routine phase of a later frame, never the frame it was
 // entered. A routine ends when it returns, when it is stopped, or when its component's
 // object is deactivated or destroyed; it never resumes on a dead object.
+//
+// Control passes between a routine and the one it awaits through the scheduler's resume
+// loop rather than by returning a handle from await_suspend: that hand-off would need
+// guaranteed tail calls, which some WebAssembly engines cannot load, and the loop keeps
+// the stack flat however many sub-routines run in a row.
 
-#include <coroutine>
+#include "platform/time/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -24,18 +30,18 @@ namespace cg::platform {
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
 
   struct promise_type {
-    std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+    co::coroutine_handle<> continuation;  // the routine awaiting this one, if any
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() const noexcept { return {}; }
+    co::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
     // The game defines no exceptions; one escaping a routine is a programmer error.
@@ -55,7 +61,7 @@ class Routine {
 
   // Awaiting a routine runs it as part of the awaiting one.
   bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
+  void await_suspend(co::coroutine_handle<> parent) noexcept;
   void await_resume() const noexcept {}
 
  private:
@@ -82,7 +88,7 @@ struct RoutineWait {
 struct RoutineAwaiter {
   RoutineWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> leaf) noexcept;
+  void await_suspend(co::coroutine_handle<> leaf) noexcept;
   void await_resume() const noexcept {}
 };
 

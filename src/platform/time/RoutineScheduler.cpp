@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace cg::platform {
 namespace {
@@ -13,8 +14,9 @@ constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
 struct RoutineScheduler::Entry {
-  std::coroutine_handle<> root;
-  std::coroutine_handle<> leaf;  // the innermost sub-routine, which the wait resumes
+  co::coroutine_handle<> root;
+  co::coroutine_handle<> leaf;  // the innermost sub-routine, which the wait resumes
+  co::coroutine_handle<> next;  // handed off to by the coroutine running now
   const void* owner = nullptr;
   int* liveCount = nullptr;
   RoutineWait wait;
@@ -53,7 +55,13 @@ RoutineId RoutineScheduler::start(Routine routine, const void* owner, int* liveC
   return id;
 }
 
-void RoutineScheduler::setWaitOfCurrent(std::coroutine_handle<> leaf, RoutineWait&& wait) {
+void RoutineScheduler::handOff(co::coroutine_handle<> next) {
+  RoutineScheduler* scheduler = s_current;
+  assert(scheduler && scheduler->m_running && "a routine was awaited outside a routine");
+  if (scheduler && scheduler->m_running) scheduler->m_running->next = next;
+}
+
+void RoutineScheduler::setWaitOfCurrent(co::coroutine_handle<> leaf, RoutineWait&& wait) {
   Entry* entry = m_running;
   assert(entry && "a routine wait was awaited outside a routine");
   if (!entry) return;
@@ -97,7 +105,14 @@ void RoutineScheduler::resume(Entry& entry) {
   // A routine suspended on something other than our waits resumes next frame.
   entry.wait = RoutineWait{};
   entry.waitFrame = m_clock.frameCount();
-  entry.leaf.resume();
+  // Runs the routine and every hand-off between it and its sub-routines until one of
+  // them waits (or the outermost ends); the last one resumed is the one that waits.
+  for (co::coroutine_handle<> next = entry.leaf; next && !entry.stopped;) {
+    entry.leaf = next;
+    next.resume();
+    next = std::exchange(entry.next, {});
+  }
+  entry.next = {};
   entry.resuming = false;
   m_running = previousRunning;
   s_current = previousScheduler;

@@ -39,7 +39,11 @@ class RoutineScheduler {
   /// The scheduler running the routine being resumed (used by the wait awaiters).
   static RoutineScheduler* current() { return s_current; }
   /// Records what the routine being resumed now waits for.
-  void setWaitOfCurrent(std::coroutine_handle<> leaf, RoutineWait&& wait);
+  void setWaitOfCurrent(co::coroutine_handle<> leaf, RoutineWait&& wait);
+  /// Names the coroutine the routine being resumed goes on in once the one running now
+  /// has suspended: a sub-routine it awaits, or the awaiting routine when a sub-routine
+  /// ends. The resume loop runs it next, in the same frame.
+  static void handOff(co::coroutine_handle<> next);
 
  private:
   struct Entry;

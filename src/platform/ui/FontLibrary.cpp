@@ -1,46 +1,19 @@
 #include "platform/ui/FontLibrary.h"
 
 #include "platform/log/Log.h"
+#include "platform/ui/FontLocator.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
 namespace cg::platform {
-namespace {
-
-/// The file fontconfig picks for a pattern, or empty.
-std::string match(const char* pattern) {
-  std::string file;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (!pat) return file;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* found = FcFontMatch(nullptr, pat, &result)) {
-    FcChar8* path = nullptr;
-    FcLangSet* langs = nullptr;
-    // fontconfig always answers something; keep it only if it really covers Chinese.
-    if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch &&
-        FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch &&
-        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang) {
-      file = reinterpret_cast<const char*>(path);
-    }
-    FcPatternDestroy(found);
-  }
-  FcPatternDestroy(pat);
-  return file;
-}
-
-}  // namespace
 
 FontLibrary::~FontLibrary() {
   for (auto& [size, font] : m_fonts) TTF_CloseFont(font);
   m_fonts.clear();
   if (m_bTtfStarted) TTF_Quit();
-  // Releases fontconfig's caches, which would otherwise read as leaks at exit.
-  if (m_bFontconfigStarted) FcFini();
+  releaseFontLocator();
 }
 
 void FontLibrary::locate() {
@@ -51,13 +24,10 @@ void FontLibrary::locate() {
     return;
   }
   m_bTtfStarted = true;
-  if (FcInit()) {
-    m_bFontconfigStarted = true;
-    m_file = match("WenQuanYi Micro Hei:lang=zh-cn");
-    if (m_file.empty()) m_file = match(":lang=zh-cn");
-  }
+  std::string why;
+  m_file = locateUiFont(why);
   if (m_file.empty()) {
-    log::error("no font for simplified Chinese found through fontconfig (\":lang=zh-cn\"); install fonts-wqy-microhei");
+    log::error("{0}", why);
     m_bFailed = true;
   }
 }

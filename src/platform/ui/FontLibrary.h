@@ -1,7 +1,7 @@
 #pragma once
-// The UI font: a CJK face (WenQuanYi Micro Hei on Debian) found through fontconfig for
-// simplified Chinese, so both languages render with one font. Opened once per pixel
-// size. Needs no display, so the headless back end measures text the same way.
+// The UI font: a CJK face (see FontLocator for where it is found), so both languages
+// render with one font. Opened once per pixel size. Needs no display, so the headless
+// back end measures text the same way.
 
 #include <map>
 #include <string>
@@ -33,7 +33,6 @@ class FontLibrary {
   bool m_bLocated = false;
   bool m_bFailed = false;
   bool m_bTtfStarted = false;
-  bool m_bFontconfigStarted = false;
   std::map<int, TTF_Font*> m_fonts;
 };
 

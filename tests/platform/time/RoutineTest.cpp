@@ -157,6 +157,60 @@ TEST_F(Routines, AwaitingARoutineRunsItToItsEndFirst) {
   EXPECT_THAT(s->log, ::testing::ElementsAre("inner-start@1", "inner-end@2", "outer-end@2"));
 }
 
+// Hand-offs between a routine and its sub-routines go through the scheduler's loop: a
+// sub-routine that ends without waiting goes straight on in its parent, nesting works at
+// any depth, a long run of sub-routines in one frame keeps the stack flat, and a stop
+// from inside a sub-routine ends the whole routine.
+TEST_F(Routines, SubRoutinesHandControlBackWithoutGrowingTheStack) {
+  struct Nester : platform::Component {
+    std::vector<std::string> log;
+    int instantRuns = 0;
+    bool stopInside = false;
+    Routine instant() {
+      ++instantRuns;
+      co_return;
+    }
+    Routine depth(int n) {
+      if (n > 0) {
+        co_await depth(n - 1);
+      } else {
+        co_await platform::nextFrame();
+      }
+      log.push_back("d" + std::to_string(n) + "@" + std::to_string(engine().clock().frameCount()));
+    }
+    Routine manyInstant(int n) {
+      for (int i = 0; i < n; ++i) co_await instant();
+      log.push_back("many@" + std::to_string(engine().clock().frameCount()));
+    }
+    Routine stopper() {
+      if (stopInside) stopAllRoutines();
+      co_await platform::nextFrame();
+      log.push_back("stopper-resumed");
+    }
+    Routine stopsInSub() {
+      co_await stopper();
+      log.push_back("after-stopper");
+    }
+  };
+  auto* n = scene().createObject("N")->addComponent<Nester>();
+  n->startRoutine(n->depth(3));
+  EXPECT_THAT(n->log, ::testing::ElementsAre());
+  step();
+  EXPECT_THAT(n->log, ::testing::ElementsAre("d0@1", "d1@1", "d2@1", "d3@1"));
+
+  n->log.clear();
+  n->startRoutine(n->manyInstant(200000));
+  EXPECT_EQ(n->instantRuns, 200000);
+  EXPECT_THAT(n->log, ::testing::ElementsAre("many@1"));
+
+  n->log.clear();
+  n->stopInside = true;
+  n->startRoutine(n->stopsInSub());
+  step(3);
+  EXPECT_TRUE(n->log.empty());
+  EXPECT_EQ(engine().routines().liveCount(), 0u);
+}
+
 TEST_F(Routines, WaitUntilChecksFromTheNextFrame) {
   struct Waiter : platform::Component {
     bool ready = false;

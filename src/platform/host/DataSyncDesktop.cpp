@@ -1,0 +1,7 @@
+#include "platform/host/DataSync.h"
+
+namespace cg::platform::host {
+
+void syncDataFolder() {}
+
+}  // namespace cg::platform::host
