@@ -3,6 +3,9 @@
 #include "combat/CommonSkill_AddBuffToSelf.h"
 #include "combat/CommonSkill_GunShoot.h"
 #include "combat/CommonSkill_ManyMuzzleShoot.h"
+#include "combat/PlayerPropsSkill_BoomProps.h"
+#include "combat/PlayerPropsSkill_LightningProps.h"
+#include "combat/PlayerPropsSkill_SpeedProps.h"
 #include "combat/PlayerSkill_Lightning.h"
 #include "combat/PlayerSkill_Sprint.h"
 #include "combat/PlayerSkill_SwingSword.h"
@@ -16,8 +19,8 @@ namespace cg {
 
 namespace {
 
-/// The kinds of this build. The mob kinds (2001–2108) and the prop kinds (4001–4003)
-/// join this table when they are built; until then those cast types have no kind.
+/// The kinds of this build. The mob kinds (2001–2108) join this table when they are
+/// built; until then those cast types have no kind.
 SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
   switch (castType) {
     case 1001:
@@ -34,12 +37,18 @@ SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
       return obj.addComponent<CommonSkill_GunShoot>();
     case 3102:
       return obj.addComponent<CommonSkill_ManyMuzzleShoot>();
+    case 4001:
+      return obj.addComponent<PlayerPropsSkill_BoomProps>();
+    case 4002:
+      return obj.addComponent<PlayerPropsSkill_SpeedProps>();
+    case 4003:
+      return obj.addComponent<PlayerPropsSkill_LightningProps>();
     default:
       return nullptr;
   }
 }
 
-/// Cast types of the mob and prop kinds that this build does not have yet.
+/// Cast types of the mob kinds that this build does not have yet.
 bool isPendingKind(int castType) {
   switch (castType) {
     case 2001:
@@ -52,9 +61,6 @@ bool isPendingKind(int castType) {
     case 2106:
     case 2107:
     case 2108:
-    case 4001:
-    case 4002:
-    case 4003:
       return true;
     default:
       return false;
@@ -72,6 +78,9 @@ bool SkillCastTypeToBev::hasKind(int castType) {
     case 3001:
     case 3101:
     case 3102:
+    case 4001:
+    case 4002:
+    case 4003:
       return true;
     default:
       return false;
