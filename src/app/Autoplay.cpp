@@ -168,7 +168,8 @@ bool Autoplay::placeNextProp(const PlayerBev& player) {
   if (!select || !place) return false;
   select->click();
   place->click();
-  platform::log::info("autoplay: places prop {0} on cell ({1}, {2})", step.propsId, step.cell.x, step.cell.y);
+  platform::log::info("autoplay: places prop {0} on cell ({1}, {2}) at frame {3}", step.propsId, step.cell.x,
+                      step.cell.y, engine().clock().frameCount());
   ++m_planStep;
   return true;
 }
