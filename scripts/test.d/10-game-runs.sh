@@ -5,6 +5,8 @@
 # game outcome, not a fault, but it must have cleared two levels first, picking a card
 # after each.
 set -euo pipefail
+# The shipped content has no configuration problem (links, parameters, texts, templates).
+"$GAME" --check-config
 "$GAME" --headless --levels 30 --debug-kill-mobs-after 2 --seed 7 --data-dir "$RUN_DIR/levels-data" \
   --report "$RUN_DIR/levels.json"
 "$GAME" --headless --autoplay --seed 3 --levels 3 --data-dir "$RUN_DIR/autoplay-data" --report "$RUN_DIR/autoplay.json"

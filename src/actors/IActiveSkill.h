@@ -24,6 +24,9 @@ class IActiveSkill {
   virtual CastRes castSkill() = 0;
   /// Back to NONE, visuals torn down (the owner died).
   virtual void stop() = 0;
+  /// A level's battle starts or ends (props switch their skills on and off with it).
+  virtual void onBattleStart() {}
+  virtual void onBattleEnd() {}
   /// The component that implements this skill (its lifetime is the skill's).
   virtual platform::Component& skillComponent() = 0;
 };

@@ -1,10 +1,12 @@
 #pragma once
-// The role component of a placed prop, with what its behaviour-tree tasks use: its
-// record, its skill, and aiming at a mob. Buying, placing and the prop's own life come
-// with the props subsystem.
+// The role component of a placed prop: its record, its hit points and health bar, its
+// skill (when the record names one), aiming at a mob for its behaviour-tree tasks, and
+// its death: it breaks apart (when breakable), stops fighting and is removed a minute
+// later, while its cell stays taken until the level ends.
 
 #include "actors/IActiveSkill.h"
 #include "actors/RoleBev.h"
+#include "platform/time/Routine.h"
 
 namespace cg {
 
@@ -12,7 +14,16 @@ struct PlayerPropsType;
 
 class PlayerPropBev : public RoleBev {
  public:
+  /// Seconds a dead prop's remains stay on the map before its object is destroyed.
+  static constexpr double c_removeDeadSeconds = 60.0;
+
+  /// Binds the record: hit points, the skill, immunity to control effects.
+  void initPlayerPropsType(const PlayerPropsType& playerPropsType);
+  /// Hit points back to full, health bar included.
+  void recoverHP();
+
   bool isAlive() const override { return getStateValue() != NormalStateType::DEAD; }
+  void onDie(const HitValues* hitValues, bool forceCrash) override;
   /// Prop art faces up: the rotation is the direction's angle minus 90 degrees.
   void refreshAtkDir(const glm::vec2& dir) override;
   platform::SceneObject* getTargetGameObj() const override { return m_targetGameMob.get(); }
@@ -30,7 +41,12 @@ class PlayerPropBev : public RoleBev {
   /// Template field: the child that carries the behaviour tree, if any.
   platform::Ref<platform::SceneObject> m_aiGameObj;
 
+ protected:
+  void onStart() override;
+
  private:
+  platform::Routine removeLater();
+
   IActiveSkill* m_skillShow = nullptr;
   platform::Ref<platform::Component> m_skillShowComponent;
   platform::Ref<platform::SceneObject> m_targetGameMob;

@@ -2,11 +2,13 @@
 
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
+#include "actors/HandlerPlayerProps.h"
 #include "actors/IActiveSkill.h"
 #include "actors/IPlayerBlessing.h"
 #include "actors/PlayerBev.h"
 #include "config/BuffConfig.h"
 #include "config/CryStalLevelConfig.h"
+#include "config/PlayerPropsConfig.h"
 #include "core/HandlerCommand.h"
 #include "levels/HandlerCheckpoint.h"
 #include "platform/log/Log.h"
@@ -97,11 +99,13 @@ bool Autoplay::playBetweenLevels(float deltaTime) {
   const bool choosing = cards && cards->gameObject().activeInHierarchy();
   const bool between = hud && hud->gameObject().activeInHierarchy() && !hud->isBattleMode();
   const IPlayerBlessing* blessing = player->playerLevelUPAction();
+  m_bWalking = false;
   if (!choosing && !between) {
     m_thinking = 0.0f;
     // The level's end (gold, sparkle, banner) plays out without the player doing anything.
     return blessing && blessing->isBlessing();
   }
+  if (between && m_planStep < c_propPlan.size() && placeNextProp(*player)) return true;
   m_thinking += deltaTime;
   if (m_thinking < c_thinkSeconds) return true;
   m_thinking = 0.0f;
@@ -116,7 +120,8 @@ bool Autoplay::playBetweenLevels(float deltaTime) {
     }
     return true;
   }
-  // Between levels: the crystal first when the gold allows, then on to the next level.
+  // Between levels: the props of the plan first (above), then the crystal when the gold
+  // allows, then on to the next level.
   const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
   const CryStalLevelType* next =
       checkpoint ? CryStalLevelConfig::Instance().findCryStalLevelType(checkpoint->CrystalLevel() + 1) : nullptr;
@@ -133,6 +138,39 @@ bool Autoplay::playBetweenLevels(float deltaTime) {
     nextLevel->click();
     ++m_levelsStarted;
   }
+  return true;
+}
+
+bool Autoplay::placeNextProp(const PlayerBev& player) {
+  if (m_planStep >= c_propPlan.size()) return false;
+  const PropStep& step = c_propPlan[m_planStep];
+  const PlayerPropsType* type = PlayerPropsConfig::Instance().findPlayerPropsType(step.propsId);
+  HandlerPlayerProps* props = HandlerPlayerProps::Instance();
+  UIBattle* hud = UIBattle::Instance();
+  if (!type || !props || !hud || player.getTally(PlayerBev::TallyType::GOLD) < type->m_cost) return false;
+  const glm::vec2 target(step.cell);
+  const HandlerPlayerProps::PosCheck check = props->checkPos(target);
+  if (!check.bView) return false;  // outside the range until the crystal grows
+  if (!check.canPut) {
+    ++m_planStep;  // taken (a restored run): on to the next step
+    return true;
+  }
+  const glm::vec2 pos(player.transform().position());
+  const glm::vec2 to = target - pos;
+  if (glm::length(to) > c_onCell) {
+    if (HandlerCommand* command = HandlerCommand::Instance()) command->makePlayerStartMove(glm::normalize(to));
+    m_bWalking = true;
+    return true;
+  }
+  if (HandlerCommand* command = HandlerCommand::Instance()) command->makePlayerEndMove();
+  platform::Button* select = hud->propsButton(step.propsId);
+  platform::Button* place = hud->m_btnPutProps ? hud->m_btnPutProps->getComponent<platform::Button>() : nullptr;
+  if (!select || !place) return false;
+  select->click();
+  place->click();
+  platform::log::info("autoplay: places prop {0} on cell ({1}, {2}) at frame {3}", step.propsId, step.cell.x,
+                      step.cell.y, engine().clock().frameCount());
+  ++m_planStep;
   return true;
 }
 
@@ -160,7 +198,7 @@ void Autoplay::onFrameTick(float deltaTime) {
   }
   if (!player->isAlive()) return;
   if (playBetweenLevels(deltaTime)) {
-    command->makePlayerEndMove();
+    if (!m_bWalking) command->makePlayerEndMove();
     return;
   }
   fight(*player);

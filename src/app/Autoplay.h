@@ -5,7 +5,8 @@
 // crystal, keeps its distance from mobs, attacks whenever a mob is within the gun's reach
 // (aiming is the input layer's usual nearest-visible-mob search) and casts the attached
 // skill now and then when mobs are close. After a level it picks a blessing card by a
-// fixed preference, upgrades the crystal when the gold allows, and presses next level.
+// fixed preference, buys and places props by a fixed plan, upgrades the crystal when the
+// gold allows, and presses next level.
 
 #include "platform/scene/Component.h"
 
@@ -41,6 +42,28 @@ class Autoplay : public platform::Component {
   /// fire rate, then staying alive. Lines not listed come after, in offer order; a line
   /// the player already holds is raised before any new one.
   static constexpr std::array<int, 13> c_blessingPreference = {2, 3, 10, 13, 1, 5, 8, 9, 4, 11, 6, 7, 12};
+  /// One step of the prop plan: buy a prop of this kind and place it on this cell.
+  struct PropStep {
+    int propsId;
+    glm::ivec2 cell;
+  };
+  /// The props the stand-in player buys between levels, in this order, each as soon as
+  /// the gold allows (a step whose cell is outside the crystal's range waits for an
+  /// upgrade): a turret beside the crystal first, a frost trap on the way in, then a
+  /// tesla coil, mines and a barricade to draw the mobs, and more turrets.
+  /// Ids: 1 frost trap, 2 barricade, 3 mine, 4 turret, 5 tesla coil.
+  static constexpr std::array<PropStep, 9> c_propPlan = {{{4, {2, 1}},
+                                                          {1, {3, -2}},
+                                                          {4, {-2, -1}},
+                                                          {5, {0, 2}},
+                                                          {3, {-3, 2}},
+                                                          {2, {0, -3}},
+                                                          {1, {-3, -2}},
+                                                          {4, {2, -2}},
+                                                          {5, {-1, -3}}}};
+  /// Within this distance of a cell's centre the player counts as standing on it.
+  static constexpr float c_onCell = 0.2f;
+
   /// Game seconds spent on each card screen and between levels before pressing on, so a
   /// person watching can follow.
   static constexpr float c_thinkSeconds = 0.6f;
@@ -60,6 +83,7 @@ class Autoplay : public platform::Component {
   int cardsPicked() const { return m_cardsPicked; }
   int crystalUpgrades() const { return m_crystalUpgrades; }
   int levelsStarted() const { return m_levelsStarted; }
+  int propsPlaced() const { return m_planStep; }
 
  protected:
   void onFrameTick(float deltaTime) override;
@@ -70,10 +94,15 @@ class Autoplay : public platform::Component {
   /// False while a level is being fought.
   bool playBetweenLevels(float deltaTime);
   void fight(PlayerBev& player);
+  /// The next affordable step of the prop plan: walk to its cell and place the prop.
+  /// False when there is nothing to place now.
+  bool placeNextProp(const PlayerBev& player);
   int m_runsStarted = 0;
   int m_cardsPicked = 0;
   int m_crystalUpgrades = 0;
   int m_levelsStarted = 0;
+  std::size_t m_planStep = 0;
+  bool m_bWalking = false;
   float m_thinking = 0.0f;
   float m_sinceReport = 0.0f;
   float m_sinceAttach = 0.0f;

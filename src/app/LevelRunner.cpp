@@ -1,15 +1,22 @@
 #include "app/LevelRunner.h"
 
+#include "actors/HandlerPlayerProps.h"
+#include "actors/PlayerPropBev.h"
+#include "config/PlayerPropsConfig.h"
+
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
+#include "actors/HandlerPlayerProps.h"
 #include "actors/HitValues.h"
 #include "actors/MobBev.h"
 #include "actors/IPlayerBlessing.h"
 #include "actors/PlayerBev.h"
+#include "actors/PlayerPropBev.h"
 #include "config/BuffConfig.h"
 #include "config/MobConfig.h"
 #include "config/MultiLanguage.h"
+#include "config/PlayerPropsConfig.h"
 #include "core/base/BattleState.h"
 #include "core/HandlerMgr.h"
 #include "levels/HandlerCheckpoint.h"
@@ -337,6 +344,39 @@ nlohmann::json LevelRunner::levelsJson() const {
   return levels;
 }
 
+nlohmann::json LevelRunner::propsJson() {
+  nlohmann::json out = nlohmann::json::object();
+  const HandlerPlayerProps* props = HandlerPlayerProps::Instance();
+  if (!props) return out;
+  // A kind is named by its template ("Props/Turret" → "Turret") so the report reads alone.
+  const auto kindName = [](int id) {
+    const PlayerPropsType* type = PlayerPropsConfig::Instance().findPlayerPropsType(id);
+    if (!type) return std::to_string(id);
+    const auto slash = type->m_res.find_last_of('/');
+    return slash == std::string::npos ? type->m_res : type->m_res.substr(slash + 1);
+  };
+  nlohmann::json placed = nlohmann::json::array();
+  for (const PlayerPropsInfo& info : props->placedProps()) {
+    const auto* prop = info.m_gb ? info.m_gb->getComponent<PlayerPropBev>() : nullptr;
+    const int id = prop && prop->m_playerPropsType ? prop->m_playerPropsType->m_id : 0;
+    placed.push_back({{"id", id}, {"kind", kindName(id)}, {"cell", {info.m_pos.x, info.m_pos.y}},
+                      {"alive", prop && prop->isAlive()}});
+  }
+  nlohmann::json bought = nlohmann::json::object();
+  for (const auto& [id, n] : props->boughtByProps()) bought[kindName(id)] = n;
+  nlohmann::json kills = nlohmann::json::object();
+  int total = 0;
+  for (const auto& [id, n] : props->killsByProps()) {
+    kills[kindName(id)] = n;
+    total += n;
+  }
+  out["placed"] = placed;
+  out["bought"] = bought;
+  out["killsByKind"] = kills;
+  out["kills"] = total;
+  return out;
+}
+
 bool LevelRunner::writeReport(const std::string& file, const nlohmann::json& perFrame) const {
   const platform::Clock& clock = m_engine.clock();
   nlohmann::json j;
@@ -361,6 +401,7 @@ bool LevelRunner::writeReport(const std::string& file, const nlohmann::json& per
                    {"alive", player->isAlive()}};
   }
   j["levels"] = levelsJson();
+  j["props"] = propsJson();
   j["perFrame"] = perFrame;
   std::ofstream out(file, std::ios::trunc);
   out << j.dump(2) << '\n';

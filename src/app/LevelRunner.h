@@ -81,6 +81,8 @@ class LevelRunner {
 
   /// The levels as JSON: [{"level", "portals": {"count", "ids"}, "mobsSpawned", ...}].
   nlohmann::json levelsJson() const;
+  /// The props standing at the end, those bought by kind and the kills of each kind.
+  static nlohmann::json propsJson();
   /// The local player's kill tally, 0 without a player.
   static int playerKills();
   /// The portals and mobs that keep the current level from ending, for a failure message.

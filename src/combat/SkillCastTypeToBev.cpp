@@ -13,6 +13,9 @@
 #include "combat/MobSkill_SelfBoom.h"
 #include "combat/MobSkill_SelfFission.h"
 #include "combat/MobSkill_SelfRoundCollision.h"
+#include "combat/PlayerPropsSkill_BoomProps.h"
+#include "combat/PlayerPropsSkill_LightningProps.h"
+#include "combat/PlayerPropsSkill_SpeedProps.h"
 #include "combat/PlayerSkill_Lightning.h"
 #include "combat/PlayerSkill_Sprint.h"
 #include "combat/PlayerSkill_SwingSword.h"
@@ -20,14 +23,11 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 
-#include <set>
-
 namespace cg {
 
 namespace {
 
-/// The kinds of this build. The prop kinds (4001–4003) join this table when they are
-/// built; until then those cast types have no kind.
+/// The kinds of this build; every cast type of the configuration has one.
 SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
   switch (castType) {
     case 1001:
@@ -64,20 +64,14 @@ SkillShowBase* addKind(platform::SceneObject& obj, int castType) {
       return obj.addComponent<CommonSkill_GunShoot>();
     case 3102:
       return obj.addComponent<CommonSkill_ManyMuzzleShoot>();
+    case 4001:
+      return obj.addComponent<PlayerPropsSkill_BoomProps>();
+    case 4002:
+      return obj.addComponent<PlayerPropsSkill_SpeedProps>();
+    case 4003:
+      return obj.addComponent<PlayerPropsSkill_LightningProps>();
     default:
       return nullptr;
-  }
-}
-
-/// Cast types of the prop kinds that this build does not have yet.
-bool isPendingKind(int castType) {
-  switch (castType) {
-    case 4001:
-    case 4002:
-    case 4003:
-      return true;
-    default:
-      return false;
   }
 }
 
@@ -102,6 +96,9 @@ bool SkillCastTypeToBev::hasKind(int castType) {
     case 3001:
     case 3101:
     case 3102:
+    case 4001:
+    case 4002:
+    case 4003:
       return true;
     default:
       return false;
@@ -115,13 +112,8 @@ SkillShowBase* SkillCastTypeToBev::addSkillBev(platform::SceneObject& addGameObj
     return nullptr;
   }
   if (!hasKind(skillType->m_castType)) {
-    // A prop kind still to be built is named once per cast type, so a wave of mobs
-    // does not bury the log; any other cast type is a configuration error every time.
-    static std::set<int> s_loggedPending;
-    if (!isPendingKind(skillType->m_castType) || s_loggedPending.insert(skillType->m_castType).second) {
-      platform::log::error("SkillCastTypeToBev addSkillBev skillId {0} castType {1} not find bev", skillTypeId,
-                           skillType->m_castType);
-    }
+    platform::log::error("SkillCastTypeToBev addSkillBev skillId {0} castType {1} not find bev", skillTypeId,
+                         skillType->m_castType);
     return nullptr;
   }
   SkillShowBase* skill = addKind(addGameObj, skillType->m_castType);

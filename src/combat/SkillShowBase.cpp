@@ -1,9 +1,11 @@
 #include "combat/SkillShowBase.h"
 
 #include "actors/HandlerMob.h"
+#include "actors/HandlerPlayerProps.h"
 #include "actors/IOnHit.h"
 #include "actors/IRoleInfo.h"
 #include "actors/MobBev.h"
+#include "actors/PlayerPropBev.h"
 #include "actors/RoleBev.h"
 #include "combat/BuffEffectCtrl.h"
 #include "combat/CombatSeams.h"
@@ -12,6 +14,7 @@
 #include "combat/SkillControlEffectCtrl.h"
 #include "combat/SkillControlEffects.h"
 #include "config/BulletConfig.h"
+#include "config/PlayerPropsConfig.h"
 #include "config/SkillConfig.h"
 #include "config/SkillEffectConfig.h"
 #include "config/ValueContainer.h"
@@ -37,6 +40,13 @@ bool canBeHit(platform::SceneObject& target) {
 
 /// A draw in [0, 100) below `chance`; no draw at all for a chance of 0 or less.
 bool roll(int chance) { return chance > 0 && platform::Random::engine().range(0, 100) < chance; }
+
+/// A mob killed by a prop's skill counts for the prop's kind in the run's tally.
+void countPropKill(const RoleBev& owner) {
+  const auto* prop = dynamic_cast<const PlayerPropBev*>(&owner);
+  HandlerPlayerProps* props = HandlerPlayerProps::Instance();
+  if (prop && prop->m_playerPropsType && props) props->addPropKill(prop->m_playerPropsType->m_id);
+}
 
 }  // namespace
 
@@ -232,6 +242,7 @@ void SkillShowBase::hitHurt(const SkillEffectType*, int ad, std::shared_ptr<cons
   if (!owner) return;
   const CombatSeams& seams = CombatSeams::shared();
   if (killsMob && seams.getIsPlayer(*owner)) seams.doAddKill(*owner);
+  if (killsMob) countPropKill(*owner);
   const int suck = owner->getRoleAttrValue(Level::CURR, Attr::SUCK_BLOOD);
   const RoleBev* victim = target->getComponent<RoleBev>();
   if (suck >= 1 && victim) {

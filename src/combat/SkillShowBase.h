@@ -41,8 +41,8 @@ class SkillShowBase : public platform::Component, public IActiveSkill {
   void stop() override { reset(); }
   platform::Component& skillComponent() override { return *this; }
 
-  virtual void onBattleStart() {}
-  virtual void onBattleEnd() {}
+  void onBattleStart() override {}
+  void onBattleEnd() override {}
   virtual void reset() { m_skillState = SkillState::NONE; }
   /// Kinds read their parameters from the record here.
   virtual void loadSkillData() {}

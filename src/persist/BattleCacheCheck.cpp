@@ -51,13 +51,22 @@ bool checkBattleCache(const MsgPB::AllHandlerCache& cache, std::string& error) {
   if (player.goldcount() < 0) return fail(error, fmt::format("goldCount {0} is negative", player.goldcount()));
   if (player.kills() < 0) return fail(error, fmt::format("kills {0} is negative", player.kills()));
 
+  // Props stand on free cells inside the saved crystal level's defence radius, never on
+  // the nine cells of the crystal itself.
+  const long long range = CryStalLevelConfig::Instance().findCryStalLevelType(checkpoint.crystallevel())->m_defRange;
   std::set<std::pair<int, int>> cells;
   for (const auto& prop : cache.propscache().propsinfos()) {
     if (!PlayerPropsConfig::Instance().findPlayerPropsType(prop.propsid()))
       return fail(error, fmt::format("prop {0} has no prop record", prop.propsid()));
     if (!prop.has_pos()) return fail(error, fmt::format("prop {0} has no cell", prop.propsid()));
-    if (!cells.emplace(prop.pos().x(), prop.pos().y()).second)
-      return fail(error, fmt::format("two props stand on cell ({0}, {1})", prop.pos().x(), prop.pos().y()));
+    const int x = prop.pos().x();
+    const int y = prop.pos().y();
+    if (x >= -1 && x <= 1 && y >= -1 && y <= 1)
+      return fail(error, fmt::format("prop {0} stands on the crystal's cell ({1}, {2})", prop.propsid(), x, y));
+    if (static_cast<long long>(x) * x + static_cast<long long>(y) * y > range * range)
+      return fail(error, fmt::format("prop {0} on cell ({1}, {2}) is outside the defence range {3}", prop.propsid(), x,
+                                     y, range));
+    if (!cells.emplace(x, y).second) return fail(error, fmt::format("two props stand on cell ({0}, {1})", x, y));
   }
 
   const float time = cache.othercache().battletime();

@@ -194,8 +194,9 @@ TEST_F(LevelRun, AStandInPlayerPlaysTheLoopThroughTheScreensAndTheRunIsSavedAfte
   }
   // The level's end ran even though the runner killed the mobs: the gold came in.
   EXPECT_GT(runner.entries()[0].goldAtEnd, 600);
-  // 984 gold after level 1 buys the first crystal upgrade (400).
-  EXPECT_TRUE(runner.entries()[0].crystalUpgraded);
+  // 984 gold after level 1 is spent between the levels: on the prop plan's first turret,
+  // and on the crystal when enough is left.
+  EXPECT_GE(autoplay->propsPlaced() + autoplay->crystalUpgrades(), 1);
 
   const auto file = dataDir() / "autoplay.json";
   ASSERT_TRUE(runner.writeReport(file.string(), nlohmann::json::object()));

@@ -11,6 +11,9 @@
 #include "combat/MobSkill_SelfBoom.h"
 #include "combat/MobSkill_SelfFission.h"
 #include "combat/MobSkill_SelfRoundCollision.h"
+#include "combat/PlayerPropsSkill_BoomProps.h"
+#include "combat/PlayerPropsSkill_LightningProps.h"
+#include "combat/PlayerPropsSkill_SpeedProps.h"
 #include "combat/SkillCastTypeToBev.h"
 #include "combat/SkillControlEffectCtrl.h"
 #include "platform/log/Log.h"
@@ -237,15 +240,8 @@ TEST_F(SkillShowBaseTest, CastTypeToBevMakesTheNamedKindOrNone) {
   EXPECT_EQ(SkillCastTypeToBev::addSkillBev(*obj, 555555), nullptr);
   EXPECT_TRUE(platform::log::capturedContains(platform::log::Level::Error,
                                               "SkillCastTypeToBev addSkillBev skillTypeId 555555 is null"));
-  // 401 is a mine (cast type 4001), a prop kind this build does not have. Kinds still to
-  // be built are named once per cast type (this is the only test that asks).
-  const char* pending = "SkillCastTypeToBev addSkillBev skillId 401 castType 4001 not find bev";
-  EXPECT_EQ(SkillCastTypeToBev::addSkillBev(*obj, 401), nullptr);
-  EXPECT_TRUE(platform::log::capturedContains(platform::log::Level::Error, pending));
-  platform::log::clearCaptured();
-  EXPECT_EQ(SkillCastTypeToBev::addSkillBev(*obj, 401), nullptr);
-  EXPECT_FALSE(platform::log::capturedContains(platform::log::Level::Error, pending));
-  // Every mob cast type makes its kind (the shipped skill of each).
+  EXPECT_FALSE(SkillCastTypeToBev::hasKind(9999));
+  // Every mob and prop cast type makes its kind (the shipped skill of each).
   const struct {
     int skillId;
     bool (*isKind)(SkillShowBase*);
@@ -260,6 +256,9 @@ TEST_F(SkillShowBaseTest, CastTypeToBevMakesTheNamedKindOrNone) {
       {304, [](SkillShowBase* s) { return dynamic_cast<MobSkill_ContinuousShoot*>(s) != nullptr; }},
       {322, [](SkillShowBase* s) { return dynamic_cast<MobSkill_BossManyMuzzleSwingShoot*>(s) != nullptr; }},
       {310, [](SkillShowBase* s) { return dynamic_cast<MobSkill_Bugs*>(s) != nullptr; }},
+      {401, [](SkillShowBase* s) { return dynamic_cast<PlayerPropsSkill_BoomProps*>(s) != nullptr; }},
+      {402, [](SkillShowBase* s) { return dynamic_cast<PlayerPropsSkill_SpeedProps*>(s) != nullptr; }},
+      {403, [](SkillShowBase* s) { return dynamic_cast<PlayerPropsSkill_LightningProps*>(s) != nullptr; }},
   };
   for (const auto& k : mobKinds) {
     SkillShowBase* skill = SkillCastTypeToBev::addSkillBev(*obj, k.skillId);

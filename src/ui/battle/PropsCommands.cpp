@@ -13,36 +13,18 @@ const PlayerBev* localPlayer() {
   return players ? players->getSelfPlayerBev() : nullptr;
 }
 
-// The props handler gains these commands with the props; until then they do nothing.
-template <typename T>
-void put(T* props, glm::vec2 pos) {
-  if constexpr (requires { props->putPlayerProps(pos); }) {
-    if (props) props->putPlayerProps(pos);
-  } else {
-    (void)props, (void)pos;
-  }
-}
-
-template <typename T>
-void recover(T* props, glm::vec2 pos) {
-  if constexpr (requires { props->recoverPlayerProps(pos); }) {
-    if (props) props->recoverPlayerProps(pos);
-  } else {
-    (void)props, (void)pos;
-  }
-}
-
 }  // namespace
 
 void putPropsAtPlayer() {
-  if (const PlayerBev* player = localPlayer())
-    put(HandlerPlayerProps::Instance(), glm::vec2(player->transform().position()));
+  const PlayerBev* player = localPlayer();
+  HandlerPlayerProps* props = HandlerPlayerProps::Instance();
+  if (player && props) props->putPlayerProps(glm::vec2(player->transform().position()));
 }
 
 void recoverPropsAtPlayer() {
-  if (const PlayerBev* player = localPlayer()) {
-    recover(HandlerPlayerProps::Instance(), glm::vec2(player->transform().position()));
-  }
+  const PlayerBev* player = localPlayer();
+  HandlerPlayerProps* props = HandlerPlayerProps::Instance();
+  if (player && props) props->recoverPlayerProps(glm::vec2(player->transform().position()));
 }
 
 }  // namespace cg

@@ -1,7 +1,6 @@
 #pragma once
 // Placing and taking back props at the local player's position, as the HUD's buttons and
-// the attack button in interactive mode ask for them. Until the props handler offers
-// these commands, they do nothing.
+// the attack button in interactive mode ask for them.
 
 namespace cg {
 

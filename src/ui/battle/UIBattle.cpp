@@ -24,6 +24,7 @@
 #include "platform/ui/TextLabel.h"
 #include "ui/FadingBanner.h"
 #include "ui/UIMgr.h"
+#include "ui/battle/BtnAtk.h"
 #include "ui/battle/PropsCommands.h"
 #include "ui/battle/WidgetCopy.h"
 
@@ -124,6 +125,7 @@ void UIBattle::buildPropsStore() {
     }
     auto* button = btn->addComponent<Button>();
     const int id = props->m_id;
+    m_dicPropsBtn[id] = button;
     const platform::Ref<SceneObject> ref = btn->ref();
     m_listTokens.push_back(button->addClickListener([this, id, ref] { onBtnPropsClick(id, ref.get()); }));
     if (!first) {
@@ -162,6 +164,10 @@ void UIBattle::refreshSkillIcon() {
 void UIBattle::doHide() {
   if (HandlerCommand* command = HandlerCommand::Instance()) command->makePlayerEndMove();
   UIBevBase::doHide();
+}
+
+void UIBattle::setPlacingMode(bool bValue) {
+  if (BtnAtk* atk = BtnAtk::Instance()) atk->bInteractiveMode = bValue;
 }
 
 void UIBattle::setUIMode(bool bValue) {
@@ -220,6 +226,11 @@ void UIBattle::refreshUPgradeCrystalInfo() {
     setText(m_textUpGradeInfo,
             log::formatRuntime(MultiLanguage::LC(LocalisedKey::BattleCrystalLevelMax), cur->m_hp, cur->m_defRange));
   }
+}
+
+Button* UIBattle::propsButton(int propsId) const {
+  const auto it = m_dicPropsBtn.find(propsId);
+  return it == m_dicPropsBtn.end() ? nullptr : it->second.get();
 }
 
 void UIBattle::onBtnPropsClick(int propsId, SceneObject* btnGB) {

@@ -16,6 +16,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,16 @@ class UIBattle : public UIBevBase, public IBattleHud, public SingleInstance<UIBa
   void setUIMode(bool bValue) override;
   void hideInterval() override;
   bool isBattleMode() const override { return m_bIsBattleMode; }
+  int currSelectPropsId() const override { return m_currSelectPropsId; }
+  void setPlacingMode(bool bValue) override;
   void doShow() override;
   void doHide() override;
 
   /// The selected prop type's id, 0 when none.
   int CurrSelectPropsId() const { return m_currSelectPropsId; }
   void onBtnPropsClick(int propsId, platform::SceneObject* btnGB);
+  /// The store's button of prop type `propsId`, or nullptr.
+  platform::Button* propsButton(int propsId) const;
   void onBtnUpgradeCrystalClick();
   void onBtnNextLevelClick();
   /// Game time of the last mana flicker.
@@ -115,6 +120,7 @@ class UIBattle : public UIBevBase, public IBattleHud, public SingleInstance<UIBa
   bool m_bIsBattleMode = true;
   bool m_bKeyboard = false;
   int m_currSelectPropsId = 0;
+  std::map<int, platform::Ref<platform::Button>> m_dicPropsBtn;
   platform::Ref<platform::SceneObject> m_currSelectPropsGB;
   platform::Ref<platform::Component> m_playerAttachSkill;
   IActiveSkill* m_attachSkill = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/battle/UIBuff.h"
 
 #include "actors/HandlerPlayer.h"
+#include "actors/HandlerPlayerProps.h"
 #include "config/BuffConfig.h"
 #include "config/LocalisedKeys.h"
 #include "config/MultiLanguage.h"
@@ -82,7 +83,7 @@ void UIBuff::onBtnBuffClick(std::size_t index) {
 void UIBuff::doHide() {
   UIBevBase::doHide();
   if (UIBattle* hud = UIBattle::Instance()) hud->setUIMode(false);
-  // The placement marker opens here with the props.
+  if (HandlerPlayerProps* props = HandlerPlayerProps::Instance()) props->openPutTip();
 }
 
 }  // namespace cg
