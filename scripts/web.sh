@@ -192,20 +192,23 @@ dep() {
   echo "$key" >"$stamp"
 }
 
-# Header-only tweeny: Debian's archive no longer serves its source package, so the
-# headers come from its architecture-independent binary package.
-dep_tweeny() {
-  local version key stamp="$STAMPS/tweeny"
-  version=$(apt-cache policy libtweeny-dev | sed -n 's/ *Candidate: //p')
-  key="libtweeny-dev $version"
+# Header-only libraries: their headers are architecture-independent, so they come from
+# the source package where the archive serves it, else from the binary package (tweeny's
+# source package is no longer served). Usage: dep_headers NAME BINARY-PACKAGE INCLUDE-DIR
+# [SOURCE-PACKAGE SOURCE-SUBDIR].
+dep_headers() {
+  local name=$1 binary=$2 include=$3 source=${4:-} subdir=${5:-}
+  local version key stamp="$STAMPS/$name"
+  version=$(apt-cache policy "$binary" | sed -n 's/ *Candidate: //p')
+  key="$binary $version"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then return; fi
-  local dir="$CACHE/build-tweeny"
-  rm -rf "$dir" && mkdir -p "$dir"
-  if (cd "$dir" && apt-get source -qq tweeny >/dev/null 2>&1); then
-    cp -r "$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1)/include/." "$PREFIX/include/tweeny/"
+  local dir="$CACHE/build-$name"
+  rm -rf "$dir" && mkdir -p "$dir" "$PREFIX/include/$include"
+  if [ -n "$source" ] && (cd "$dir" && apt-get source -qq "$source" >/dev/null 2>&1); then
+    cp -r "$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1)/$subdir/." "$PREFIX/include/$include/"
   else
-    (cd "$dir" && apt-get download -qq "libtweeny-dev=$version" && dpkg-deb -x libtweeny-dev_*.deb root)
-    mkdir -p "$PREFIX/include" && cp -r "$dir/root/usr/include/tweeny" "$PREFIX/include/"
+    (cd "$dir" && apt-get download -qq "$binary=$version" && dpkg-deb -x "$binary"_*.deb root)
+    cp -r "$dir/root/usr/include/$include/." "$PREFIX/include/$include/"
   fi
   rm -rf "$dir"
   echo "$key" >"$stamp"
@@ -227,7 +230,8 @@ dep spdlog fmtlib
 dep nlohmann-json3
 dep cli11
 dep glm
-dep_tweeny
+dep_headers tweeny libtweeny-dev tweeny tweeny include
+dep_headers stb libstb-dev stb
 echo "web.sh: dependencies ready in $PREFIX"
 
 echo "== web build of the game"
