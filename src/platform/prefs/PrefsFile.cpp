@@ -133,8 +133,9 @@ FileResult PrefsFile::open(const std::filesystem::path& file, int busyMs) {
   m_writable = true;
   setBusyTimeout(busyMs);
   applyFullCap();
-  // WAL with full sync: a committed save survives a crash or power loss.
-  {
+  // WAL with full sync: a committed save survives a crash or power loss. A SQLite built
+  // without WAL (the web build's) keeps its rollback journal, which is as atomic.
+  if (sqlite3_compileoption_used("OMIT_WAL") == 0) {
     Statement wal(m_db, "PRAGMA journal_mode=WAL");
     if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW) return fail("cannot switch to write-ahead logging");
     if (columnText(wal.get(), 0) != "wal") {
