@@ -3,12 +3,15 @@
 #include "actors/HandlerPlayer.h"
 #include "core/HandlerMgr.h"
 #include "core/base/HandlerCache.h"
+#include "config/LocalisedKeys.h"
+#include "config/MultiLanguage.h"
 #include "levels/HandlerCheckpoint.h"
 #include "persist/CacheData.h"
 #include "persist/CacheKey.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "ui/UIMgr.h"
+#include "ui/UITextTip.h"
 
 namespace cg {
 
@@ -29,13 +32,16 @@ void UIStartSelect::doShow() {
 void UIStartSelect::onBtnStartClick() {
   HandlerPlayer* players = HandlerPlayer::Instance();
   if (!players || players->getSelfPlayerBev()) return;  // a run is already under way
+  HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  // A level that cannot be generated would be a battle without portals that never ends.
+  if (!checkpoint || !checkpoint->generateNextLevel()) {
+    if (UITextTip* tip = UITextTip::Instance()) tip->showTextTip(MultiLanguage::LC(LocalisedKey::LevelCannotStart), 2.5f);
+    return;
+  }
   UIMgr* ui = UIMgr::Instance();
   if (ui) ui->hideUI(UIMgr::UI_NAME_START_SELECT);
   if (HandlerCache* cache = HandlerCache::Instance()) cache->resetBattleData();
-  if (HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance()) {
-    checkpoint->generateNextLevel();
-    checkpoint->startNextLevel();
-  }
+  checkpoint->startNextLevel();
   int gunId = CacheKey::c_startingGunId, gunLevel = 1, attachId = 1, attachLevel = 1;
   if (const CacheData* data = HandlerMgr::Instance() ? HandlerMgr::Instance()->cacheData() : nullptr) {
     gunId = data->getInt32(CacheKey::LAST_SELECT_GUN_ID, CacheKey::c_startingGunId);
