@@ -136,6 +136,8 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UISettlement_Crystal", 0},
     Entry{"UISettlement_Settle", 0},
     Entry{"UISettlement_ToMain", 0},
+    Entry{"UIAdStandIn_Caption", 0},
+    Entry{"UIAdStandIn_Close", 0},
 };
 
 }  // namespace cg::LocalisedKey
