@@ -90,3 +90,49 @@ write({"name": "UIAdStandIn", "active": False, "components": [full(), {"type": "
     label("Caption", "UIAdStandIn_Caption", (1400, 90), (0, 200), 56, CYAN),
     label("Countdown", "5", (400, 260), (0, -20), 220, WHITE),
     button("BtnClose", "UIAdStandIn_Close", (0, -330), (420, 130), (0.6, 0.65, 0.72, 1))]})
+
+
+def menu():
+    """The main menu: the title and start button as authored, plus the crystals, the gun
+    list, the gun's purchase and the last-battle button."""
+    path = os.path.join(ROOT, "UIStartSelect.json")
+    with open(path, encoding="utf-8") as f:
+        tree = json.load(f)
+    keep = [c for c in tree["children"] if c["name"] in ("Background", "Title", "BtnStart")]
+    for c in keep:
+        if c["name"] == "Title":
+            c["components"][0]["fields"]["anchoredPosition"] = [0, 360]
+        if c["name"] == "BtnStart":
+            c["components"][0]["fields"]["anchoredPosition"] = [0, -330]
+    guns = []
+    for i in range(4):
+        guns.append({"name": f"Gun{i}", "components": [rect((260, 200), (-450 + i * 300, 0)), {
+            "type": "Image", "fields": {"color": [0.18, 0.24, 0.34, 1], "cornerRadius": 24}}, {"type": "Button"}],
+            "children": [{"name": "Icon", "components": [rect((220, 110)), {"type": "Image", "fields": {
+                "raycastTarget": False, "preserveAspect": True}}]},
+                {"name": "Marker", "active": False, "components": [rect((260, 12), (0, -112)), {
+                    "type": "Image", "fields": {"color": CYAN, "raycastTarget": False, "cornerRadius": 6}}]}]})
+    price = lambda name, key, pos, color: dict(button(name, key, pos, (420, 120), color), children=[
+        {"name": "Label", "components": [rect((260, 100), (-70, 0)), {"type": "TextLabel", "fields": {
+            "text": key, "fontSize": 42, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
+            "shrinkToFit": True, "minFontSize": 28}}]},
+        {"name": "Cost", "components": [rect((140, 100), (130, 0)), {"type": "TextLabel", "fields": {
+            "text": "0", "fontSize": 42, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
+            "shrinkToFit": True, "minFontSize": 28}}]}])
+    tree["children"] = keep + [
+        label("CrystalLabel", "UIStartSelect_Crystal", (300, 60), (-720, 470), 36, CYAN),
+        label("CrystalNum", "0", (300, 60), (-480, 470), 44, CYAN),
+        {"name": "GunList", "components": [rect((1300, 220), (0, 110))], "children": guns},
+        price("BtnUnLock", "UIStartSelect_UnLock", (0, -90), (1, 0.8, 0.35, 1)),
+        price("BtnUpGrade", "UIStartSelect_UpGrade", (0, -90), (0.3, 0.85, 0.95, 1)),
+        label("BtnArrtMax", "UIStartSelect_MaxLevel", (420, 80), (0, -90), 44, GOLD),
+        button("BtnLastBattle", "UIStartSelect_LastBattle", (560, -330), (420, 140), (1, 0.8, 0.35, 1)),
+    ]
+    tree["components"][1]["fields"] = {
+        "m_textCrystalNum": "CrystalNum", "m_transGunSelectParent": "GunList", "m_btnUpGrade": "BtnUpGrade",
+        "m_textUpGradeCost": "BtnUpGrade/Cost", "m_btnUnLock": "BtnUnLock", "m_textUnLockCost": "BtnUnLock/Cost",
+        "m_btnArrtMax": "BtnArrtMax", "m_btnLastBattle": "BtnLastBattle"}
+    write(tree)
+
+
+menu()

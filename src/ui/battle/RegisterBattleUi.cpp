@@ -24,7 +24,15 @@
 namespace cg {
 
 void registerBattleUiComponents(platform::ComponentRegistry& registry) {
-  registry.add<UIStartSelect>("UIStartSelect");
+  registry.add<UIStartSelect>("UIStartSelect")
+      .field("m_textCrystalNum", &UIStartSelect::m_textCrystalNum)
+      .field("m_transGunSelectParent", &UIStartSelect::m_transGunSelectParent)
+      .field("m_btnUpGrade", &UIStartSelect::m_btnUpGrade)
+      .field("m_textUpGradeCost", &UIStartSelect::m_textUpGradeCost)
+      .field("m_btnUnLock", &UIStartSelect::m_btnUnLock)
+      .field("m_textUnLockCost", &UIStartSelect::m_textUnLockCost)
+      .field("m_btnArrtMax", &UIStartSelect::m_btnArrtMax)
+      .field("m_btnLastBattle", &UIStartSelect::m_btnLastBattle);
   registry.add<UIRevive>("UIRevive")
       .field("m_textCrystalNum", &UIRevive::m_textCrystalNum)
       .field("m_btnQuit", &UIRevive::m_btnQuit)
