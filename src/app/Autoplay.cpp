@@ -17,6 +17,11 @@
 #include "ui/UIMgr.h"
 #include "ui/battle/UIBattle.h"
 #include "ui/battle/UIBuff.h"
+#include "ui/battle/UIRevive.h"
+#include "ui/battle/UISettlement.h"
+#include "config/ItemConfig.h"
+#include "persist/HandlerItem.h"
+#include "platform/random/Random.h"
 
 #include <glm/geometric.hpp>
 
@@ -158,12 +163,50 @@ void Autoplay::onFrameTick(float deltaTime) {
                         player->getTally(PlayerBev::TallyType::GOLD), player->getTally(PlayerBev::TallyType::KILLS),
                         player->isAlive(), static_cast<int>(player->getSpecialStateType()));
   }
+  if (playRunEnd(deltaTime)) return;
   if (!player->isAlive()) return;
   if (playBetweenLevels(deltaTime)) {
     command->makePlayerEndMove();
     return;
   }
   fight(*player);
+}
+
+bool Autoplay::playRunEnd(float deltaTime) {
+  UIMgr* ui = UIMgr::Instance();
+  if (!ui) return false;
+  const auto shown = [ui](std::string_view name) {
+    const platform::SceneObject* o = ui->findUIObject(name);
+    return o && o->activeSelf();
+  };
+  auto* revive = dynamic_cast<UIRevive*>(ui->findUI(UIMgr::UI_NAME_REVIVE));
+  UISettlement* settlement = nullptr;
+  for (const std::string_view name : {UIMgr::UI_NAME_DEAD_SETTLEMENT, UIMgr::UI_NAME_VICTORY_SETTLEMENT}) {
+    if (shown(name)) settlement = dynamic_cast<UISettlement*>(ui->findUI(name));
+  }
+  const bool reviving = revive && shown(UIMgr::UI_NAME_REVIVE);
+  if (!reviving && !settlement) return false;
+  if (shown(UIMgr::UI_NAME_AD_STAND_IN)) return true;  // watching the ad to its end
+  m_thinking += deltaTime;
+  if (m_thinking < c_thinkSeconds) return true;
+  m_thinking = 0.0f;
+  if (settlement) {
+    if (platform::Button* settle = settlement->m_btnSettlement.get(); settle && settle->gameObject().activeSelf()) {
+      platform::log::info("autoplay: settles, {0} crystals", settlement->paidCrystals());
+      settle->click();
+    }
+    return true;
+  }
+  const HandlerItem* items = HandlerItem::Instance();
+  const bool byCrystals = items && items->getItemCount(ItemConfig::c_itemCrystal) >= UIRevive::c_reviveCrystals &&
+                          platform::Random::engine().value() < 0.5f;
+  platform::Button* button = byCrystals ? revive->m_btnGold.get() : revive->m_btnAD.get();
+  if (button) {
+    m_revivedBy = byCrystals ? "crystals" : "ad";
+    platform::log::info("autoplay: revives by {0}", m_revivedBy);
+    button->click();
+  }
+  return true;
 }
 
 void Autoplay::fight(PlayerBev& player) {

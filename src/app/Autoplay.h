@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace cg::platform {
@@ -60,6 +61,8 @@ class Autoplay : public platform::Component {
   int cardsPicked() const { return m_cardsPicked; }
   int crystalUpgrades() const { return m_crystalUpgrades; }
   int levelsStarted() const { return m_levelsStarted; }
+  /// How the run was revived: "ad", "crystals", or empty.
+  const std::string& revivedBy() const { return m_revivedBy; }
 
  protected:
   void onFrameTick(float deltaTime) override;
@@ -70,6 +73,10 @@ class Autoplay : public platform::Component {
   /// False while a level is being fought.
   bool playBetweenLevels(float deltaTime);
   void fight(PlayerBev& player);
+  /// The revive screen or a settlement is up: revive once (by crystals when the draw
+  /// says so and 500 are held, else by watching the ad), then settle. False otherwise.
+  bool playRunEnd(float deltaTime);
+  std::string m_revivedBy;
   int m_runsStarted = 0;
   int m_cardsPicked = 0;
   int m_crystalUpgrades = 0;

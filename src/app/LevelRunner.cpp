@@ -1,4 +1,8 @@
 #include "app/LevelRunner.h"
+#include "ui/battle/UISettlement.h"
+#include "persist/HandlerItem.h"
+#include "config/ItemConfig.h"
+#include "core/base/HandlerCache.h"
 
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
@@ -112,6 +116,7 @@ void LevelRunner::update() {
   entry.playerKills = playerKills() - m_playerKillsAtStart;
   // When the runner kills the mobs itself the fight is not real and the waves are what is
   // wanted; otherwise a defender left fallen loses the game.
+  if (watchRunEnd()) return;
   const char* fallen = m_settings.killMobsAfter ? nullptr : defenderStaysFallen();
   if (fallen) {
     // The game is lost, not broken: the run ends here and says so.
@@ -286,6 +291,34 @@ std::string LevelRunner::whatKeepsTheLevel() {
   return what;
 }
 
+bool LevelRunner::watchRunEnd() {
+  const UIMgr* ui = UIMgr::Instance();
+  if (!ui) return false;
+  const auto shown = [ui](std::string_view name) {
+    const SceneObject* o = ui->findUIObject(name);
+    return o && o->activeSelf();
+  };
+  if (shown(UIMgr::UI_NAME_REVIVE)) m_bReviveOffered = true;
+  if (const HandlerCache* cache = HandlerCache::Instance(); cache && cache->Revived()) m_bRevived = true;
+  for (const std::string_view name : {UIMgr::UI_NAME_DEAD_SETTLEMENT, UIMgr::UI_NAME_VICTORY_SETTLEMENT}) {
+    if (!shown(name)) continue;
+    const auto* settlement = dynamic_cast<const UISettlement*>(ui->findUI(name));
+    m_settlement = name;
+    m_crystalsAdded = settlement ? settlement->paidCrystals() : 0;
+    if (const HandlerItem* items = HandlerItem::Instance()) m_crystalsAfter = items->getItemCount(ItemConfig::c_itemCrystal);
+    m_lost = fmt::format("the run ended in level {0} with {1}", m_entries.back().level, name);
+    log::info("level run settled: {0}, {1} crystals added", name, m_crystalsAdded);
+    m_bFinished = true;
+    return true;
+  }
+  // While someone plays, the revive screen waits for them, and a revival takes its time.
+  if (!m_settings.bStartsRun && (shown(UIMgr::UI_NAME_REVIVE) || shown(UIMgr::UI_NAME_AD_STAND_IN) ||
+                                 (m_bRevived && m_fallenSince))) {
+    m_fallenSince = m_engine.clock().gameTime();
+  }
+  return false;
+}
+
 const char* LevelRunner::defenderStaysFallen() {
   const PlayerBev* player = localPlayer();
   const CrystalBev* crystal = CrystalBev::Instance();
@@ -354,6 +387,13 @@ bool LevelRunner::writeReport(const std::string& file, const nlohmann::json& per
   if (!m_failure.empty()) j["failure"] = m_failure;
   if (!m_lost.empty()) j["lost"] = m_lost;
   j["levelsReached"] = m_entries.size();
+  j["reviveOffered"] = m_bReviveOffered;
+  j["revived"] = m_bRevived;
+  if (!m_settlement.empty()) {
+    j["settlement"] = m_settlement;
+    j["crystalsAdded"] = m_crystalsAdded;
+    j["crystalsAfter"] = m_crystalsAfter;
+  }
   // The hero's own tallies, when a player took part (autoplay, or a person).
   if (const PlayerBev* player = localPlayer()) {
     j["player"] = {{"kills", player->getTally(PlayerBev::TallyType::KILLS)},
