@@ -311,9 +311,9 @@ bool LevelRunner::watchRunEnd() {
     m_bFinished = true;
     return true;
   }
-  // While someone plays, the revive screen waits for them, and a revival takes its time.
-  if (!m_settings.bStartsRun && (shown(UIMgr::UI_NAME_REVIVE) || shown(UIMgr::UI_NAME_AD_STAND_IN) ||
-                                 (m_bRevived && m_fallenSince))) {
+  // While someone plays, an ad they watch and a revival under way take their time; the
+  // revive screen itself counts towards the wait (nobody may answer it).
+  if (!m_settings.bStartsRun && (shown(UIMgr::UI_NAME_AD_STAND_IN) || (m_bRevived && m_fallenSince))) {
     m_fallenSince = m_engine.clock().gameTime();
   }
   return false;
