@@ -18,6 +18,7 @@
 #include "ui/battle/UIBattle.h"
 #include "ui/battle/UIBuff.h"
 #include "ui/battle/UIRevive.h"
+#include "ui/battle/UIStartSelect.h"
 #include "ui/battle/UISettlement.h"
 #include "config/ItemConfig.h"
 #include "persist/HandlerItem.h"
@@ -67,6 +68,18 @@ bool Autoplay::pressStart() {
   UIMgr* ui = UIMgr::Instance();
   SceneObject* menu = ui ? ui->findUIObject(UIMgr::UI_NAME_START_SELECT) : nullptr;
   if (!menu || !menu->activeInHierarchy()) return false;
+  if (m_bResume) {
+    // The first run is the suspended one, from the menu's last-battle button.
+    m_bResume = false;
+    const auto* startSelect = dynamic_cast<UIStartSelect*>(ui->findUI(UIMgr::UI_NAME_START_SELECT));
+    platform::Button* last = startSelect ? startSelect->m_btnLastBattle.get() : nullptr;
+    if (last && last->gameObject().activeInHierarchy()) {
+      platform::log::info("autoplay: resumes the suspended run");
+      last->click();
+      return true;
+    }
+    platform::log::error("autoplay: there is no suspended run to resume; a new run starts");
+  }
   SceneObject* start = menu->find("BtnStart");
   auto* button = start ? start->getComponent<platform::Button>() : nullptr;
   if (!button) return false;

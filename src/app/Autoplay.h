@@ -61,6 +61,8 @@ class Autoplay : public platform::Component {
   int cardsPicked() const { return m_cardsPicked; }
   int crystalUpgrades() const { return m_crystalUpgrades; }
   int levelsStarted() const { return m_levelsStarted; }
+  /// The first run is the suspended one, resumed from the main menu.
+  void setResume(bool resume) { m_bResume = resume; }
   /// How the run was revived: "ad", "crystals", or empty.
   const std::string& revivedBy() const { return m_revivedBy; }
 
@@ -77,6 +79,7 @@ class Autoplay : public platform::Component {
   /// says so and 500 are held, else by watching the ad), then settle. False otherwise.
   bool playRunEnd(float deltaTime);
   std::string m_revivedBy;
+  bool m_bResume = false;
   int m_runsStarted = 0;
   int m_cardsPicked = 0;
   int m_crystalUpgrades = 0;
