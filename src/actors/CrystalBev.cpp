@@ -1,5 +1,6 @@
 #include "actors/CrystalBev.h"
 
+#include "actors/DefenderDeath.h"
 #include "actors/DropGoldAbsorb.h"
 #include "actors/DropSpawner.h"
 #include "actors/HandlerPlayer.h"
@@ -10,6 +11,8 @@
 #include "config/MultiLanguage.h"
 #include "core/base/BattleState.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/HpHud.h"
@@ -67,6 +70,41 @@ void CrystalBev::onHit(const HitValues& hitValues) {
   if (now - m_lastTipTime <= c_hitTipInterval) return;
   m_lastTipTime = now;
   if (UITextTip* tip = UITextTip::Instance()) tip->showTextTip(MultiLanguage::LC(LocalisedKey::CrystalOnHit), c_hitTipSeconds);
+}
+
+void CrystalBev::onDie(const HitValues* hitValues, bool forceCrash) {
+  (void)forceCrash;
+  RoleBev::onDie(hitValues, false);
+  if (BattleState* battle = BattleState::Instance()) battle->addEndIndex();
+  crashRender(hitValues);
+  setStanding(false);
+  if (DefenderDeath* death = DefenderDeath::Instance()) death->onDefenderDied();
+}
+
+void CrystalBev::setStanding(bool standing) {
+  if (RoleRender* render = m_roleRender.get()) {
+    if (auto* sprite = render->getComponent<platform::SpriteRenderer>()) sprite->setEnabled(standing);
+  }
+  if (auto* collider = getComponent<platform::Collider2D>()) collider->setEnabled(standing);
+  setEnabled(standing);
+}
+
+void CrystalBev::revival() {
+  m_roleData->setAttrValue(AttrLevelType::CURR, AttrType::HP, m_roleData->getAttrValue(AttrLevelType::MAX, AttrType::HP));
+  if (getStateValue() != NormalStateType::DEAD) return;
+  if (DefenderDeath* death = DefenderDeath::Instance()) death->cancel();
+  reviveFragments();
+  // The crystal component is off while it lies broken; its routines still run.
+  startRoutine([](platform::Ref<CrystalBev> self) -> platform::Routine {
+    co_await platform::waitSeconds(c_revivalSeconds);
+    CrystalBev* crystal = self.get();
+    if (!crystal) co_return;
+    if (platform::SceneObject* root = crystal->m_gbFragmentRoot.get()) root->setActive(false);
+    crystal->setRoleState(NormalStateType::IDLE, true);
+    crystal->takeHpHud();
+    crystal->setStanding(true);
+    if (BattleState* battle = BattleState::Instance()) battle->delEndIndex();
+  }(platform::Ref<CrystalBev>(this)));
 }
 
 void CrystalBev::onDestroy() {

@@ -9,12 +9,14 @@
 #include "config/HeroAttrConfig.h"
 #include "config/HeroConfig.h"
 #include "config/SkillConfig.h"
+#include "persist/StoredLevel.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateLibrary.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 namespace cg {
@@ -30,10 +32,11 @@ SceneObject* HandlerPlayer::spawn(int userId, int gunId, int gunLevel) {
     return nullptr;
   }
   const std::vector<const HeroAttrType*> levels = HeroAttrConfig::Instance().findHeroAttr(gunId);
-  if (gunLevel < 1 || gunLevel > static_cast<int>(levels.size())) {
-    platform::log::error("HandlerPlayer: hero {0} has no level {1}", gunId, gunLevel);
+  if (levels.empty()) {
+    platform::log::error("HandlerPlayer: hero {0} has no level records", gunId);
     return nullptr;
   }
+  gunLevel = clampStoredLevel(gunLevel, levels.size(), fmt::format("HandlerPlayer: hero {0}", gunId));
   SceneObject* obj = platform::TemplateLibrary::shared().instantiate(hero->m_resources, nullptr, *gameObject().scene());
   if (!obj) return nullptr;
   auto* player = obj->getComponent<PlayerBev>();
@@ -53,7 +56,11 @@ SceneObject* HandlerPlayer::createPlayer(int userId, int gunId, int gunLevel, in
   SceneObject* obj = spawn(userId, gunId, gunLevel);
   if (!obj) return nullptr;
   const AttachSkillType* attach = AttachSkillConfig::Instance().findAttachSkillType(attachSkillId);
-  if (attach && attachSkillLevel >= 1 && attachSkillLevel <= static_cast<int>(attach->m_listSkillInfo.size()) &&
+  if (attach && !attach->m_listSkillInfo.empty()) {
+    attachSkillLevel = clampStoredLevel(attachSkillLevel, attach->m_listSkillInfo.size(),
+                                        fmt::format("HandlerPlayer: attached skill {0}", attachSkillId));
+  }
+  if (attach && !attach->m_listSkillInfo.empty() &&
       attach->m_listSkillInfo[static_cast<std::size_t>(attachSkillLevel - 1)].m_skillType) {
     obj->getComponent<PlayerBev>()->setAttachSkillType(
         *attach->m_listSkillInfo[static_cast<std::size_t>(attachSkillLevel - 1)].m_skillType);

@@ -1,5 +1,6 @@
 #include "actors/PlayerBev.h"
 
+#include "actors/DefenderDeath.h"
 #include "actors/HandlerMob.h"
 #include "actors/HitValues.h"
 #include "actors/IActiveSkill.h"
@@ -194,38 +195,23 @@ void PlayerBev::onDie(const HitValues* hitValues, bool forceCrash) {
   (void)forceCrash;
   RoleBev::onDie(hitValues, false);
   if (BattleState* battle = BattleState::Instance()) battle->addEndIndex();
+  crashRender(hitValues);
   setPlayerActive(false);
   if (m_mainSkill) m_mainSkill->stop();
   if (m_attachSkill) m_attachSkill->stop();
-  // The routine runs on the player's own object: the move component stays enabled for it.
-  if (m_playerMoveBev) {
-    m_playerMoveBev->setEnabled(true);
-    m_playerMoveBev->startRoutine([]() -> platform::Routine {
-      platform::Engine* engine = platform::Engine::current();
-      if (UIMgr* ui = UIMgr::Instance()) ui->hideUI(UIMgr::UI_NAME_BATTLE);
-      const float step = engine->clock().fixedDeltaTime();
-      engine->clock().setTimeScale(0.1f);
-      engine->clock().setFixedDeltaTime(step / 10.0f);
-      co_await platform::waitSeconds(0.15f);
-      engine->clock().setTimeScale(1.0f);
-      engine->clock().setFixedDeltaTime(step);
-      showTip("Mission failed", 2.5f);
-      co_await platform::waitSeconds(2.5f);
-      const HandlerCache* cache = HandlerCache::Instance();
-      if (UIMgr* ui = UIMgr::Instance()) {
-        ui->showUI(cache && cache->Revived() ? UIMgr::UI_NAME_DEAD_SETTLEMENT : UIMgr::UI_NAME_REVIVE);
-      }
-    }());
-  }
+  if (DefenderDeath* death = DefenderDeath::Instance()) death->onDefenderDied();
 }
 
 void PlayerBev::revival() {
   recoverHP();
   recoverMP();
   if (getStateValue() != NormalStateType::DEAD || !m_playerMoveBev) return;
+  if (DefenderDeath* death = DefenderDeath::Instance()) death->cancel();
+  reviveFragments();
+  // The player component is off while dead; the routine runs on the move component.
   m_playerMoveBev->setEnabled(true);
   m_playerMoveBev->startRoutine([](platform::Ref<PlayerBev> self) -> platform::Routine {
-    co_await platform::waitSeconds(2.0f);
+    co_await platform::waitSeconds(c_revivalSeconds);
     PlayerBev* player = self.get();
     if (!player) co_return;
     if (SceneObject* root = player->m_gbFragmentRoot.get()) root->setActive(false);

@@ -28,6 +28,8 @@ class PlayerBev : public RoleBev {
   static constexpr int c_manaItemValue = 5;
   /// Seconds between two tips about missing mana.
   static constexpr float c_tipMpInterval = 3.0f;
+  /// Seconds from a revive until the player is back (its fragments fly home meanwhile).
+  static constexpr float c_revivalSeconds = 2.0f;
 
   /// A fresh PlayerData (also the role data) and the controllers the player carries.
   void init() override;
@@ -64,7 +66,8 @@ class PlayerBev : public RoleBev {
   void addItem(int itemId);
   void recoverHP();
   void recoverMP();
-  /// Full HP and MP; when dead, the fragments fly back and the player returns after 2 s.
+  /// Full HP and MP; when dead, a pending death sequence is cancelled, the fragments fly
+  /// back and the player returns after 2 s.
   void revival();
 
   const HeroAttrType* AttrType() const { return m_attrType; }

@@ -1,5 +1,6 @@
 #include "actors/RoleBev.h"
 
+#include "actors/Crasher.h"
 #include "actors/HitValues.h"
 #include "actors/IBuffEffectCtrl.h"
 #include "actors/ISkillControlEffectCtrl.h"
@@ -179,6 +180,22 @@ void registerActorsRoleComponents(platform::ComponentRegistry& registry) {
       .field("m_roleRender", &RoleBev::m_roleRender)
       .field("m_gbFragmentRoot", &RoleBev::m_gbFragmentRoot)
       .field("m_gbFrozen", &RoleBev::m_gbFrozen);
+}
+
+void RoleBev::crashRender(const HitValues* hitValues) {
+  glm::vec2 crashPos(transform().position());
+  if (hitValues) {
+    if (const auto hitPos = hitValues->hitPos()) crashPos = *hitPos;
+  }
+  if (RoleRender* render = m_roleRender.get()) {
+    if (auto* crasher = render->getComponent<Crasher>()) crasher->Crash(crashPos, false);
+  }
+}
+
+void RoleBev::reviveFragments() {
+  if (RoleRender* render = m_roleRender.get()) {
+    if (auto* crasher = render->getComponent<Crasher>()) crasher->revival();
+  }
 }
 
 }  // namespace cg

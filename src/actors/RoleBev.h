@@ -119,6 +119,11 @@ class RoleBev : public platform::Component, public IRoleInfo, public IOnHit {
 
   /// Hands the health bar back to its manager and forgets it.
   void releaseHpHud();
+  /// Breaks the render child apart at the hit's "hit_pos", or at the actor's own
+  /// position for a hit without one (a role that dies and can come back).
+  void crashRender(const HitValues* hitValues);
+  /// The fragments of a crash fly back to where the template put them.
+  void reviveFragments();
 };
 
 /// Registers RoleBev and RoleRender with their template fields.

@@ -101,7 +101,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
                                       "With --screenshot: take it when the named screen (or \"Screen/Path\", a panel "
                                       "of it) first shows, then stop")
                            ->needs(screenshot);
-  cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
+  auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
+  cli.add_flag("--resume", options.resume, "With --autoplay: play on the suspended run from the main menu")
+      ->needs(autoplay);
+  cli.add_option("--lang", options.lang, "Language of the game, zh or en (remembered, as the settings do)")
+      ->check(CLI::IsMember({"zh", "en"}));
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
   // A developer's tool, kept out of --help (an empty group hides an option).
   cli.add_flag("--dev-save-probe", options.devSaveProbe, "Write every stored kind on every frame")->group("");

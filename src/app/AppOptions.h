@@ -30,6 +30,8 @@ struct AppOptions {
   std::string stopOnScreen;          // with --screenshot: take it when this screen first opens, then stop
   bool demo = false;                 // the render and UI toolkit demo instead of the game
   bool autoplay = false;             // a stand-in player starts a run and plays it
+  bool resume = false;               // with autoplay: the suspended run is played on
+  std::string lang;                  // "zh" or "en": the language, remembered; empty keeps the stored one
   bool devSaveProbe = false;         // hidden: write every stored kind on every frame (kill soak)
   // --check-config [FILE]: check a configuration file (the shipped one when FILE is empty).
   bool checkConfig = false;

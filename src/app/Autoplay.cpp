@@ -8,10 +8,14 @@
 #include "actors/PlayerBev.h"
 #include "config/BuffConfig.h"
 #include "config/CryStalLevelConfig.h"
+#include "config/ItemConfig.h"
 #include "config/PlayerPropsConfig.h"
 #include "core/HandlerCommand.h"
+#include "core/base/BattleState.h"
 #include "levels/HandlerCheckpoint.h"
+#include "persist/HandlerItem.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -19,6 +23,9 @@
 #include "ui/UIMgr.h"
 #include "ui/battle/UIBattle.h"
 #include "ui/battle/UIBuff.h"
+#include "ui/battle/UIRevive.h"
+#include "ui/battle/UISettlement.h"
+#include "ui/battle/UIStartSelect.h"
 
 #include <glm/geometric.hpp>
 
@@ -48,13 +55,17 @@ glm::vec2 Autoplay::chooseDirection(glm::vec2 pos) {
   return len > 1e-4f ? dir / len : radial;
 }
 
-float Autoplay::nearestMobDistance(glm::vec2 pos) {
+float Autoplay::nearestMobDistance(glm::vec2 pos, glm::vec2* nearestPos) {
   float best = 1e9f;
   if (const HandlerMob* mobs = HandlerMob::Instance()) {
     for (const platform::Ref<SceneObject>& ref : mobs->getAllMob()) {
       const SceneObject* mob = ref.get();
-      if (mob && mob->activeInHierarchy())
-        best = std::min(best, glm::distance(pos, glm::vec2(mob->transform().position())));
+      if (!mob || !mob->activeInHierarchy()) continue;
+      const glm::vec2 at(mob->transform().position());
+      if (const float d = glm::distance(pos, at); d < best) {
+        best = d;
+        if (nearestPos) *nearestPos = at;
+      }
     }
   }
   return best;
@@ -64,6 +75,18 @@ bool Autoplay::pressStart() {
   UIMgr* ui = UIMgr::Instance();
   SceneObject* menu = ui ? ui->findUIObject(UIMgr::UI_NAME_START_SELECT) : nullptr;
   if (!menu || !menu->activeInHierarchy()) return false;
+  if (m_bResume) {
+    // The first run is the suspended one, from the menu's last-battle button.
+    m_bResume = false;
+    const auto* startSelect = dynamic_cast<UIStartSelect*>(ui->findUI(UIMgr::UI_NAME_START_SELECT));
+    platform::Button* last = startSelect ? startSelect->m_btnLastBattle.get() : nullptr;
+    if (last && last->gameObject().activeInHierarchy()) {
+      platform::log::info("autoplay: resumes the suspended run");
+      last->click();
+      return true;
+    }
+    platform::log::error("autoplay: there is no suspended run to resume; a new run starts");
+  }
   SceneObject* start = menu->find("BtnStart");
   auto* button = start ? start->getComponent<platform::Button>() : nullptr;
   if (!button) return false;
@@ -113,7 +136,8 @@ bool Autoplay::playBetweenLevels(float deltaTime) {
     const int pick = chooseBlessing(cards->buffTypes(), player->getAllBuffID());
     if (pick >= 0 && static_cast<std::size_t>(pick) < cards->m_listBtnBuffs.size()) {
       if (platform::Button* card = cards->m_listBtnBuffs[static_cast<std::size_t>(pick)].get()) {
-        platform::log::info("autoplay: picks card {0}, buff {1}", pick, cards->buffTypes()[static_cast<std::size_t>(pick)]->m_id);
+        platform::log::info("autoplay: picks card {0}, buff {1}", pick,
+                            cards->buffTypes()[static_cast<std::size_t>(pick)]->m_id);
         card->click();
         ++m_cardsPicked;
       }
@@ -133,7 +157,8 @@ bool Autoplay::playBetweenLevels(float deltaTime) {
     ++m_crystalUpgrades;
     return true;
   }
-  if (platform::Button* nextLevel = hud->m_btnNextLevel.get(); nextLevel && nextLevel->gameObject().activeInHierarchy()) {
+  if (platform::Button* nextLevel = hud->m_btnNextLevel.get();
+      nextLevel && nextLevel->gameObject().activeInHierarchy()) {
     platform::log::info("autoplay: presses next level");
     nextLevel->click();
     ++m_levelsStarted;
@@ -196,6 +221,7 @@ void Autoplay::onFrameTick(float deltaTime) {
                         player->getTally(PlayerBev::TallyType::GOLD), player->getTally(PlayerBev::TallyType::KILLS),
                         player->isAlive(), static_cast<int>(player->getSpecialStateType()));
   }
+  if (playRunEnd(deltaTime)) return;
   if (!player->isAlive()) return;
   if (playBetweenLevels(deltaTime)) {
     if (!m_bWalking) command->makePlayerEndMove();
@@ -204,13 +230,55 @@ void Autoplay::onFrameTick(float deltaTime) {
   fight(*player);
 }
 
+bool Autoplay::playRunEnd(float deltaTime) {
+  UIMgr* ui = UIMgr::Instance();
+  if (!ui) return false;
+  const auto shown = [ui](std::string_view name) {
+    const platform::SceneObject* o = ui->findUIObject(name);
+    return o && o->activeSelf();
+  };
+  auto* revive = dynamic_cast<UIRevive*>(ui->findUI(UIMgr::UI_NAME_REVIVE));
+  UISettlement* settlement = nullptr;
+  for (const std::string_view name : {UIMgr::UI_NAME_DEAD_SETTLEMENT, UIMgr::UI_NAME_VICTORY_SETTLEMENT}) {
+    if (shown(name)) settlement = dynamic_cast<UISettlement*>(ui->findUI(name));
+  }
+  const bool reviving = revive && shown(UIMgr::UI_NAME_REVIVE);
+  if (!reviving && !settlement) return false;
+  if (shown(UIMgr::UI_NAME_AD_STAND_IN)) return true;  // watching the ad to its end
+  m_thinking += deltaTime;
+  if (m_thinking < c_thinkSeconds) return true;
+  m_thinking = 0.0f;
+  if (settlement) {
+    if (platform::Button* settle = settlement->m_btnSettlement.get(); settle && settle->gameObject().activeSelf()) {
+      platform::log::info("autoplay: settles, {0} crystals", settlement->paidCrystals());
+      settle->click();
+    }
+    return true;
+  }
+  const HandlerItem* items = HandlerItem::Instance();
+  const bool byCrystals = items && items->getItemCount(ItemConfig::c_itemCrystal) >= UIRevive::c_reviveCrystals &&
+                          platform::Random::engine().value() < 0.5f;
+  platform::Button* button = byCrystals ? revive->m_btnGold.get() : revive->m_btnAD.get();
+  if (button) {
+    m_revivedBy = byCrystals ? "crystals" : "ad";
+    platform::log::info("autoplay: revives by {0}", m_revivedBy);
+    button->click();
+  }
+  return true;
+}
+
 void Autoplay::fight(PlayerBev& player) {
   HandlerCommand* command = HandlerCommand::Instance();
   const glm::vec2 pos(player.transform().position());
-  command->makePlayerStartMove(chooseDirection(pos));
-  // Fire only with a mob within the gun's reach: a person does not spend mana on nothing.
   const IActiveSkill* gun = player.MainSkill();
-  const float nearest = nearestMobDistance(pos);
+  glm::vec2 nearestPos = pos;
+  const float nearest = nearestMobDistance(pos, &nearestPos);
+  // Once every portal has closed the level waits on the stragglers: a person goes after
+  // one the gun cannot reach (a boss pushed into a corner) instead of circling the crystal.
+  const BattleState* battle = BattleState::Instance();
+  const bool hunt = gun && battle && !battle->hasOpenPortal() && nearest < 1e8f && nearest > gun->getSkillDistance();
+  command->makePlayerStartMove(hunt ? glm::normalize(nearestPos - pos) : chooseDirection(pos));
+  // Fire only with a mob within the gun's reach: a person does not spend mana on nothing.
   if (!gun || nearest <= gun->getSkillDistance()) command->makePlayerDoAtk();
   // The attached skill (a dash, a sword swing, lightning) is kept for when mobs are
   // close, and not chained: a person presses it now and then, not every frame it is ready.

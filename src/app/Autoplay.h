@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace cg::platform {
@@ -77,13 +78,17 @@ class Autoplay : public platform::Component {
   /// The direction a player at `pos` should move in, given the mobs around it.
   static glm::vec2 chooseDirection(glm::vec2 pos);
   /// Distance to the nearest active mob, or a huge number.
-  static float nearestMobDistance(glm::vec2 pos);
+  static float nearestMobDistance(glm::vec2 pos, glm::vec2* nearestPos = nullptr);
 
   int runsStarted() const { return m_runsStarted; }
   int cardsPicked() const { return m_cardsPicked; }
   int crystalUpgrades() const { return m_crystalUpgrades; }
   int levelsStarted() const { return m_levelsStarted; }
   int propsPlaced() const { return m_planStep; }
+  /// The first run is the suspended one, resumed from the main menu.
+  void setResume(bool resume) { m_bResume = resume; }
+  /// How the run was revived: "ad", "crystals", or empty.
+  const std::string& revivedBy() const { return m_revivedBy; }
 
  protected:
   void onFrameTick(float deltaTime) override;
@@ -97,6 +102,11 @@ class Autoplay : public platform::Component {
   /// The next affordable step of the prop plan: walk to its cell and place the prop.
   /// False when there is nothing to place now.
   bool placeNextProp(const PlayerBev& player);
+  /// The revive screen or a settlement is up: revive once (by crystals when the draw
+  /// says so and 500 are held, else by watching the ad), then settle. False otherwise.
+  bool playRunEnd(float deltaTime);
+  std::string m_revivedBy;
+  bool m_bResume = false;
   int m_runsStarted = 0;
   int m_cardsPicked = 0;
   int m_crystalUpgrades = 0;

@@ -5,9 +5,16 @@
 #include "core/GameMgr.h"
 #include "core/HandlerMgr.h"
 #include "fx/ResPool.h"
+#include "platform/ads/AdServices.h"
+#include "platform/ads/StandInAdService.h"
 #include "platform/scene/Engine.h"
 #include "ui/UIRoot.h"
+#include "ui/battle/GoogleAD.h"
 #include "ui/battle/PCInput.h"
+#include "ui/battle/VideoADPlay.h"
+
+#include <memory>
+#include <string>
 
 namespace cg::app {
 
@@ -27,6 +34,14 @@ bool buildGameScene(platform::Engine& engine) {
   createUIRoot(scene);
   // The keyboard drives the local player whenever there is one, beside the touch controls.
   PCInput::ensure(scene);
+  // The desktop has no ad network: both providers play the built-in stand-in.
+  auto& ads = platform::AdServices::shared();
+  ads.install(GoogleAD::c_provider, std::make_unique<platform::StandInAdService>(std::string(GoogleAD::c_provider)));
+  ads.install(VideoADPlay::c_provider,
+              std::make_unique<platform::StandInAdService>(std::string(VideoADPlay::c_provider)));
+  platform::SceneObject* adObject = scene.createObject("Ads");
+  adObject->addComponent<GoogleAD>();
+  adObject->addComponent<VideoADPlay>();
   scene.createObject("GameMgr")->addComponent<GameMgr>();
   return true;
 }

@@ -1,32 +1,32 @@
 #include "app/LevelRunner.h"
 
-#include "actors/HandlerPlayerProps.h"
-#include "actors/PlayerPropBev.h"
-#include "config/PlayerPropsConfig.h"
-
 #include "actors/CrystalBev.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
 #include "actors/HandlerPlayerProps.h"
 #include "actors/HitValues.h"
-#include "actors/MobBev.h"
 #include "actors/IPlayerBlessing.h"
+#include "actors/MobBev.h"
 #include "actors/PlayerBev.h"
 #include "actors/PlayerPropBev.h"
 #include "config/BuffConfig.h"
+#include "config/ItemConfig.h"
 #include "config/MobConfig.h"
 #include "config/MultiLanguage.h"
 #include "config/PlayerPropsConfig.h"
-#include "core/base/BattleState.h"
 #include "core/HandlerMgr.h"
+#include "core/base/BattleState.h"
+#include "core/base/HandlerCache.h"
 #include "levels/HandlerCheckpoint.h"
 #include "levels/PortalBev.h"
+#include "persist/HandlerItem.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "ui/UIMgr.h"
 #include "ui/battle/UIBattle.h"
 #include "ui/battle/UIBuff.h"
+#include "ui/battle/UISettlement.h"
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -119,6 +119,7 @@ void LevelRunner::update() {
   entry.playerKills = playerKills() - m_playerKillsAtStart;
   // When the runner kills the mobs itself the fight is not real and the waves are what is
   // wanted; otherwise a defender left fallen loses the game.
+  if (watchRunEnd()) return;
   const char* fallen = m_settings.killMobsAfter ? nullptr : defenderStaysFallen();
   if (fallen) {
     // The game is lost, not broken: the run ends here and says so.
@@ -172,10 +173,10 @@ void LevelRunner::watchBlessing(LevelEntry& entry) {
   if (!player || !hud || hud->isBattleMode() || (blessing && blessing->isBlessing())) return;
   entry.blessingDone = true;
   for (const int id : player->getAllBuffID()) {
-    if (std::find(m_listBuffsAtEnd.begin(), m_listBuffsAtEnd.end(), id) == m_listBuffsAtEnd.end()) entry.pickedBuff = id;
+    if (std::find(m_listBuffsAtEnd.begin(), m_listBuffsAtEnd.end(), id) == m_listBuffsAtEnd.end())
+      entry.pickedBuff = id;
   }
-  log::info("after level {0}: {1} buffs offered, buff {2} picked", entry.level, entry.offered.size(),
-            entry.pickedBuff);
+  log::info("after level {0}: {1} buffs offered, buff {2} picked", entry.level, entry.offered.size(), entry.pickedBuff);
 }
 
 bool LevelRunner::allLevelsDone() const {
@@ -293,6 +294,40 @@ std::string LevelRunner::whatKeepsTheLevel() {
   return what;
 }
 
+bool LevelRunner::watchRunEnd() {
+  const UIMgr* ui = UIMgr::Instance();
+  if (!ui) return false;
+  const auto shown = [ui](std::string_view name) {
+    const SceneObject* o = ui->findUIObject(name);
+    return o && o->activeSelf();
+  };
+  if (shown(UIMgr::UI_NAME_REVIVE)) m_bReviveOffered = true;
+  if (const HandlerCache* cache = HandlerCache::Instance(); cache && cache->Revived()) m_bRevived = true;
+  for (const std::string_view name : {UIMgr::UI_NAME_DEAD_SETTLEMENT, UIMgr::UI_NAME_VICTORY_SETTLEMENT}) {
+    if (!shown(name)) continue;
+    const auto* settlement = dynamic_cast<const UISettlement*>(ui->findUI(name));
+    m_settlement = name;
+    m_crystalsAdded = settlement ? settlement->paidCrystals() : 0;
+    if (const HandlerItem* items = HandlerItem::Instance())
+      m_crystalsAfter = items->getItemCount(ItemConfig::c_itemCrystal);
+    if (name == UIMgr::UI_NAME_VICTORY_SETTLEMENT) {
+      // The last level was won: its end ran, and the run is complete, not lost.
+      if (!m_entries.empty()) m_entries.back().completed = true;
+    } else {
+      m_lost = fmt::format("the run ended in level {0} with {1}", m_entries.back().level, name);
+    }
+    log::info("level run settled: {0}, {1} crystals added", name, m_crystalsAdded);
+    m_bFinished = true;
+    return true;
+  }
+  // While someone plays, an ad they watch and a revival under way take their time; the
+  // revive screen itself counts towards the wait (nobody may answer it).
+  if (!m_settings.bStartsRun && (shown(UIMgr::UI_NAME_AD_STAND_IN) || (m_bRevived && m_fallenSince))) {
+    m_fallenSince = m_engine.clock().gameTime();
+  }
+  return false;
+}
+
 const char* LevelRunner::defenderStaysFallen() {
   const PlayerBev* player = localPlayer();
   const CrystalBev* crystal = CrystalBev::Instance();
@@ -335,10 +370,9 @@ nlohmann::json LevelRunner::levelsJson() const {
                       {"crystalUpgraded", entry.crystalUpgraded}});
     if (entry.blessingDone) {
       const BuffType* picked = BuffConfig::Instance().findBuffType(entry.pickedBuff);
-      levels.back()["blessing"] = {
-          {"offered", entry.offered},
-          {"picked", entry.pickedBuff},
-          {"pickedName", picked ? englishText(picked->m_name) : std::string()}};
+      levels.back()["blessing"] = {{"offered", entry.offered},
+                                   {"picked", entry.pickedBuff},
+                                   {"pickedName", picked ? englishText(picked->m_name) : std::string()}};
     }
   }
   return levels;
@@ -359,7 +393,9 @@ nlohmann::json LevelRunner::propsJson() {
   for (const PlayerPropsInfo& info : props->placedProps()) {
     const auto* prop = info.m_gb ? info.m_gb->getComponent<PlayerPropBev>() : nullptr;
     const int id = prop && prop->m_playerPropsType ? prop->m_playerPropsType->m_id : 0;
-    placed.push_back({{"id", id}, {"kind", kindName(id)}, {"cell", {info.m_pos.x, info.m_pos.y}},
+    placed.push_back({{"id", id},
+                      {"kind", kindName(id)},
+                      {"cell", {info.m_pos.x, info.m_pos.y}},
                       {"alive", prop && prop->isAlive()}});
   }
   nlohmann::json bought = nlohmann::json::object();
@@ -394,6 +430,13 @@ bool LevelRunner::writeReport(const std::string& file, const nlohmann::json& per
   if (!m_failure.empty()) j["failure"] = m_failure;
   if (!m_lost.empty()) j["lost"] = m_lost;
   j["levelsReached"] = m_entries.size();
+  j["reviveOffered"] = m_bReviveOffered;
+  j["revived"] = m_bRevived;
+  if (!m_settlement.empty()) {
+    j["settlement"] = m_settlement;
+    j["crystalsAdded"] = m_crystalsAdded;
+    j["crystalsAfter"] = m_crystalsAfter;
+  }
   // The hero's own tallies, when a player took part (autoplay, or a person).
   if (const PlayerBev* player = localPlayer()) {
     j["player"] = {{"kills", player->getTally(PlayerBev::TallyType::KILLS)},

@@ -90,6 +90,9 @@ class LevelRunner {
   /// "the player" or "the crystal" once it has been down for longer than the runner
   /// waits; nullptr while both stand (or one has been down only briefly).
   const char* defenderStaysFallen();
+  /// Notes the revive screen and a revive; a settlement shown ends the run with its
+  /// crystals. True when the run ended here.
+  bool watchRunEnd();
   /// Writes the report: frames and times of the run, the outcome, the levels, and the
   /// per-frame figures the caller sampled ("perFrame").
   bool writeReport(const std::string& file, const nlohmann::json& perFrame) const;
@@ -124,6 +127,11 @@ class LevelRunner {
   bool m_bFinished = false;
   std::string m_failure;
   std::string m_lost;
+  bool m_bReviveOffered = false;
+  bool m_bRevived = false;
+  std::string m_settlement;  // the settlement screen the run ended in, or empty
+  int m_crystalsAdded = 0;
+  int m_crystalsAfter = 0;
 };
 
 }  // namespace cg::app

@@ -11,6 +11,8 @@
 #include "levels/HandlerCheckpoint.h"
 #include "app/ToolkitDemo.h"
 #include "config/ConfigCheck.h"
+#include "config/MultiLanguage.h"
+#include "core/HandlerMgr.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -19,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -103,7 +106,15 @@ int main(int argc, char** argv) {
     return 1;  // the configuration could not be loaded; ConfigMgr has said why
   } else {
     saveTrouble = std::make_unique<cg::app::SaveTroubleNotice>(boot.engine(), cg::platform::PrefsStore::shared());
-    if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene());
+    if (!options.lang.empty()) {
+      cg::MultiLanguage::setCurrLanguageIndex(options.lang == "zh" ? cg::MultiLanguage::c_chinese
+                                                                   : cg::MultiLanguage::c_english);
+    }
+    if (options.resume && !(cg::HandlerMgr::Instance() && cg::HandlerMgr::Instance()->hasOldBattle())) {
+      std::fprintf(stderr, "--resume: there is no suspended run in the store to play on\n");
+      return 2;
+    }
+    if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene())->setResume(options.resume);
     if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
   }
   std::unique_ptr<cg::app::ScreenStop> screenStop;

@@ -24,6 +24,7 @@ inline constexpr std::string_view PlayerNoMp = "PlayerBev_NOT_HAS_MP";
 inline constexpr std::string_view PropsNeedFreePosition = "Need to be placed in a free position";
 inline constexpr std::string_view PropsNeedDefenseRange = "Need to be placed within the crystal defense range";
 inline constexpr std::string_view ProgressCannotBeSaved = "Progress cannot be saved right now";
+inline constexpr std::string_view LevelCannotStart = "The next level cannot be started";
 // Attached-skill screen.
 inline constexpr std::string_view AttachSkillCrystalInsufficient = "UIAttachSkill_Crystal_Insufficient";
 inline constexpr std::string_view AttachSkillLevelUp = "UIAttachSkill_LV{0}->LV{1}";
@@ -58,6 +59,7 @@ inline constexpr std::array c_codeKeys = {
     Entry{NotEnoughGoldCoins, 0},
     Entry{CrystalOnHit, 0},
     Entry{MissionFailed, 0},
+    Entry{LevelCannotStart, 0},
     Entry{PlayerNoMp, 0},
     Entry{PropsNeedFreePosition, 0},
     Entry{PropsNeedDefenseRange, 0},
@@ -134,6 +136,8 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UISettlement_Crystal", 0},
     Entry{"UISettlement_Settle", 0},
     Entry{"UISettlement_ToMain", 0},
+    Entry{"UIAdStandIn_Caption", 0},
+    Entry{"UIAdStandIn_Close", 0},
 };
 
 }  // namespace cg::LocalisedKey

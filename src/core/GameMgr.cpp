@@ -1,5 +1,7 @@
 #include "core/GameMgr.h"
 
+#include "platform/ads/AdServices.h"
+#include "platform/scene/Engine.h"
 #include "ui/UIMgr.h"
 
 namespace cg {
@@ -19,8 +21,20 @@ void GameMgr::addAction(std::unique_ptr<Action> action) {
   if (action) m_listStartPlayAction.push_back(std::move(action));
 }
 
+void GameMgr::onCreate() {
+  publishInstance();
+  // Ad networks advance and hand their callbacks over at the start of every frame, on
+  // the main thread, before any screen or actor runs.
+  m_adToken = engine().frameStartHooks().add(
+      [this] { platform::AdServices::shared().update(engine().clock().unscaledDeltaTime()); });
+}
+
+void GameMgr::onDestroy() {
+  m_adToken.reset();
+  withdrawInstance();
+}
+
 void GameMgr::onStart() {
-  // The rewarded-ad service is initialised here once the ad subsystem exists.
   if (UIMgr* ui = UIMgr::Instance()) ui->showUI(UIMgr::UI_NAME_START_SELECT);
 }
 

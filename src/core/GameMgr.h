@@ -7,6 +7,7 @@
 #include "core/Action.h"
 #include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/HookList.h"
 
 #include <cstdint>
 #include <deque>
@@ -30,14 +31,15 @@ class GameMgr : public platform::Component, public SingleInstance<GameMgr> {
   std::size_t actionCount() const { return m_listStartPlayAction.size(); }
 
  protected:
-  void onCreate() override { publishInstance(); }
+  void onCreate() override;
   void onStart() override;
   void onFrameTick(float deltaTime) override;
-  void onDestroy() override { withdrawInstance(); }
+  void onDestroy() override;
 
  private:
   std::deque<std::unique_ptr<Action>> m_listStartPlayAction;
   std::uint64_t m_queueGeneration = 0;  // bumped whenever the queue is replaced
+  platform::HookList<>::Token m_adToken;
 };
 
 }  // namespace cg

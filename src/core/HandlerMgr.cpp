@@ -1,6 +1,7 @@
 #include "core/HandlerMgr.h"
 
 #include "PBHandlerBattleCache.pb.h"
+#include "actors/DefenderDeath.h"
 #include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
 #include "actors/HandlerPlayerProps.h"
@@ -37,6 +38,7 @@ void HandlerMgr::onCreate() {
   self.addComponent<HandlerCommand>();
   self.addComponent<HandlerCache>();
   self.addComponent<HandlerPlayerProps>();
+  self.addComponent<DefenderDeath>();
   m_saveToken = engine().endOfFrameHooks().add(
       [this] {
         if (m_cacheData) m_cacheData->doSave();
@@ -56,6 +58,8 @@ void HandlerMgr::onDestroy() {
 
 void HandlerMgr::resetPlayData() {
   m_resumedRun.reset();
+  // Leaving a run in its death sequence leaves the slow motion with it.
+  if (auto* death = DefenderDeath::Instance()) death->cancel();
   // Mobs go back to their pools before the map they stand on is cleared, then the
   // player, then the props.
   if (auto* h = HandlerMob::Instance()) h->resetBattleData();
@@ -81,10 +85,8 @@ void HandlerMgr::parseBattleCache() {
   PrefsStore& prefs = PrefsStore::shared();
   m_allhandlerCache.reset();
   const bool stored = prefs.hasKey(m_strBattleCache);
-  const std::string text = prefs.getString(m_strBattleCache);
-  // The stored run moves into memory: it is written again only by the next save.
-  prefs.deleteKey(m_strBattleCache);
   if (!stored) return;
+  const std::string text = prefs.getString(m_strBattleCache);
 
   auto cache = std::make_unique<MsgPB::AllHandlerCache>();
   std::string error = "the stored text is empty, but a saved run always holds its parts";
@@ -93,6 +95,8 @@ void HandlerMgr::parseBattleCache() {
     m_allhandlerCache = std::move(cache);
     return;
   }
+  // A run that cannot be restored leaves the store (its text is kept aside).
+  prefs.deleteKey(m_strBattleCache);
   const std::string backup = persist::keepUnreadable(prefs, m_strBattleCache, text);
   platform::log::error(
       "the suspended run \"{0}\" cannot be restored: {1}; the game starts without it, its text is kept under \"{2}\"",
@@ -104,8 +108,11 @@ bool HandlerMgr::doLastBattle() {
     platform::log::error("doLastBattle: there is no suspended run to restore");
     return false;
   }
-  const MsgPB::AllHandlerCache& cache = *m_allhandlerCache;
-  m_resumedRun = std::make_unique<MsgPB::AllHandlerCache>(cache);
+  // The run is in play now: it leaves the store and the menu, and comes back with the
+  // save after its next level.
+  m_resumedRun = std::move(m_allhandlerCache);
+  PrefsStore::shared().deleteKey(m_strBattleCache);
+  const MsgPB::AllHandlerCache& cache = *m_resumedRun;
   if (auto* h = HandlerCheckpoint::Instance()) h->parseBattleCache(cache);
   if (auto* h = HandlerPlayer::Instance()) h->parseBattleCache(cache);
   if (auto* h = HandlerPlayerProps::Instance()) h->parseBattleCache(cache);

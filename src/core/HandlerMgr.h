@@ -1,8 +1,10 @@
 #pragma once
 // Owns the battle handlers and the key-value cache. On creation it creates the cache,
 // adds the eight handlers to its own object in a fixed order (each handler's creation
-// step runs before the next is added) and moves a stored suspended run into memory,
-// deleting it from the preference store. After all frame ticks of every frame it writes
+// step runs before the next is added) and reads a stored suspended run into memory.
+// The stored run stays in the preference store until it is resumed into play, replaced
+// by the save of a later run, or cleared when a run is settled, so a launch that does
+// not resume it (or a crash) loses nothing. After all frame ticks of every frame it writes
 // the changed parts of the key-value cache, before the preference store commits.
 //
 // A stored run that cannot be read or restored (an empty text included) is logged and
@@ -40,9 +42,10 @@ class HandlerMgr : public platform::Component, public SingleInstance<HandlerMgr>
   void resetPlayData();
   /// Writes the current run as the suspended run, in memory and in the store.
   void saveBattleCache() override;
-  /// Reads the suspended run from the store into memory and deletes it from the store.
+  /// Reads the suspended run from the store into memory; it stays stored.
   void parseBattleCache();
-  /// Restores the handlers from the run in memory. False (logged) when there is none.
+  /// Restores the handlers from the run in memory and takes it out of the store and of
+  /// memory (the run is in play). False (logged) when there is none.
   bool doLastBattle();
   /// Forgets the suspended run, in memory and in the store.
   void clearBattleCache();

@@ -7,6 +7,7 @@
 #include "config/HeroConfig.h"
 #include "config/PlayerPropsConfig.h"
 #include "config/SkillConfig.h"
+#include "core/base/BattleState.h"
 
 #include <fmt/format.h>
 
@@ -32,6 +33,10 @@ bool checkBattleCache(const MsgPB::AllHandlerCache& cache, std::string& error) {
   const auto& checkpoint = cache.checkpointcache();
   if (checkpoint.checkpointlevel() < 1)
     return fail(error, fmt::format("checkPointlevel {0} is below 1", checkpoint.checkpointlevel()));
+  // A run is saved between two levels: the last level ends the run instead.
+  if (checkpoint.checkpointlevel() >= BattleState::c_lastLevel)
+    return fail(error, fmt::format("checkPointlevel {0} leaves no level to play (the last is {1})",
+                                   checkpoint.checkpointlevel(), BattleState::c_lastLevel));
   if (!CryStalLevelConfig::Instance().findCryStalLevelType(checkpoint.crystallevel()))
     return fail(error, fmt::format("crystallevel {0} has no crystal level record", checkpoint.crystallevel()));
 

@@ -51,9 +51,11 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
   static constexpr std::string_view UI_NAME_TRANSITION = "UITransition";
   static constexpr std::string_view UI_NAME_LEVELREADYSTORE = "UILevelReadyStore";
   static constexpr std::string_view UI_NAME_SETTING = "UISetting";
+  /// The desktop's stand-in for a rewarded video ad.
+  static constexpr std::string_view UI_NAME_AD_STAND_IN = "UIAdStandIn";
 
   /// Every screen of the game, in the order the UI root loads them.
-  static constexpr std::array<std::string_view, 13> c_screenNames = {UI_NAME_START_SELECT,
+  static constexpr std::array<std::string_view, 14> c_screenNames = {UI_NAME_START_SELECT,
                                                                      UI_NAME_ATTACH_SKILL,
                                                                      UI_NAME_STORE,
                                                                      UI_NAME_BATTLE,
@@ -65,6 +67,7 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
                                                                      UI_NAME_TRANSITION,
                                                                      UI_NAME_LEVELREADYSTORE,
                                                                      UI_NAME_SETTING,
+                                                                     UI_NAME_AD_STAND_IN,
                                                                      UI_NAME_TEXT_TIP};
 
   UIMgr();

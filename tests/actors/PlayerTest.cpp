@@ -10,12 +10,14 @@
 #include "actors/SkillBevSeam.h"
 #include "combat/SkillCastTypeToBev.h"
 #include "combat/SkillShowBase.h"
+#include "config/AttachSkillConfig.h"
 #include "config/HeroAttrConfig.h"
 #include "config/MobConfig.h"
 #include "config/SkillConfig.h"
 #include "core/HandlerMgr.h"
 #include "persist/CacheData.h"
 #include "persist/CacheKey.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -25,6 +27,8 @@
 #include "ui/UIMgr.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -226,13 +230,43 @@ TEST_F(PlayerTest, CommandsForAnUnknownUserAndBadRecordsAreHarmless) {
   handler->startMove(1, glm::vec2(1.0f, 0.0f));
   handler->refreshPlayerTargetPosByMobId(1, 12345);
   EXPECT_EQ(handler->createPlayer(1, 999, 1, 1, 1), nullptr);  // no such hero
-  EXPECT_EQ(handler->createPlayer(1, 1, 99, 1, 1), nullptr);   // no such level
   EXPECT_EQ(player(), nullptr);
   // An attached skill that does not exist: the run still starts, without one.
   ASSERT_NE(handler->createPlayer(1, 1, 1, 999, 1), nullptr);
   EXPECT_EQ(player()->AttachSkill(), nullptr);
   player()->doAttachSkill();
   step();
+}
+
+TEST_F(PlayerTest, StoredLevelsOutsideTheTablesAreClampedAndLoggedNeverIndexed) {
+  HandlerPlayer* handler = HandlerPlayer::Instance();
+  const auto gunLevels = HeroAttrConfig::Instance().findHeroAttr(1);
+  const AttachSkillType* attach = AttachSkillConfig::Instance().findAttachSkillType(1);
+  ASSERT_FALSE(gunLevels.empty());
+  ASSERT_NE(attach, nullptr);
+  const int topGun = static_cast<int>(gunLevels.size());
+  const int topSkill = static_cast<int>(attach->m_listSkillInfo.size());
+  struct Case {
+    int gunLevel, skillLevel, wantGun, wantSkill;
+    bool logged;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1, false},           {0, 1, 1, 1, true},          {-7, 0, 1, 1, true},
+      {99, 1, topGun, 1, true},      {1, 99, 1, topSkill, true},  {topGun, topSkill, topGun, topSkill, false},
+      {INT32_MIN, INT32_MAX, 1, topSkill, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gunLevel << " " << c.skillLevel);
+    platform::log::clearCaptured();
+    handler->resetBattleData();
+    step();
+    ASSERT_NE(handler->createPlayer(1, 1, c.gunLevel, 1, c.skillLevel), nullptr);
+    EXPECT_EQ(player()->AttrType(), gunLevels[static_cast<std::size_t>(c.wantGun - 1)]);
+    EXPECT_EQ(player()->AttachSkillType(),
+              attach->m_listSkillInfo[static_cast<std::size_t>(c.wantSkill - 1)].m_skillType);
+    EXPECT_EQ(platform::log::errorCount() > 0, c.logged);
+  }
+  platform::log::clearCaptured();
 }
 
 TEST_F(PlayerTest, ManaPickUpIsCappedAndABattleEndRefills) {

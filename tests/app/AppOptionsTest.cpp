@@ -43,6 +43,8 @@ TEST(AppOptions, RefusesEachBadValueWithOneClearLine) {
       {{"--frames", "-1"}, "expected a whole number of frames, 1 or more, not \"-1\""},
       {{"--frames", "0"}, "expected a whole number of frames"},
       {{"--frames", "1.5"}, "expected a whole number of frames"},
+      {{"--lang", "fr"}, "fr"},
+      {{"--resume"}, "--autoplay"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());
@@ -67,6 +69,12 @@ TEST(AppOptions, AcceptsGoodValuesAndANewDataFolder) {
   EXPECT_FLOAT_EQ(options.fixedDt, 0.02f);
   EXPECT_EQ(options.debugKillMobsAfter, 2.0f);
   EXPECT_EQ(options.assetsDir, dir.path());
+
+  app::AppOptions more;
+  const auto [moreStatus, morePrinted] = parse({"--lang", "en", "--autoplay", "--resume"}, more);
+  EXPECT_FALSE(moreStatus.has_value()) << morePrinted;
+  EXPECT_EQ(more.lang, "en");
+  EXPECT_TRUE(more.resume);
 }
 
 }  // namespace

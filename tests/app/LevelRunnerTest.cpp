@@ -4,6 +4,8 @@
 #include "actors/HandlerPlayer.h"
 #include "actors/HitValues.h"
 #include "actors/PlayerBev.h"
+#include "config/ItemConfig.h"
+#include "persist/HandlerItem.h"
 #include "app/Autoplay.h"
 #include "app/LevelRunner.h"
 #include "core/HandlerMgr.h"
@@ -212,6 +214,39 @@ TEST_F(LevelRun, AStandInPlayerPlaysTheLoopThroughTheScreensAndTheRunIsSavedAfte
   ASSERT_TRUE(run.ParseFromString(bytes));
   EXPECT_EQ(run.checkpointcache().checkpointlevel(), 2) << "the save matches the last cleared level";
   EXPECT_EQ(run.checkpointcache().crystallevel(), HandlerCheckpoint::Instance()->CrystalLevel());
+}
+
+TEST_F(LevelRun, AStandInPlayerRevivesOnceByTheAdThenSettlesAndTheReportSaysSo) {
+  app::Autoplay* autoplay = app::Autoplay::install(scene());
+  LevelRunSettings settings;
+  settings.levels = 3;
+  settings.bStartsRun = false;
+  LevelRunner runner(engine(), settings);
+  for (int i = 0; i < 600 && !HandlerPlayer::Instance()->getSelfPlayerBev(); ++i) step();
+  PlayerBev* player = HandlerPlayer::Instance()->getSelfPlayerBev();
+  ASSERT_NE(player, nullptr);
+  player->doDamage(HitValues(1 << 30));
+  // Death sequence, the ad watched to its end, the revival.
+  for (int i = 0; i < 60 * 20 && !player->isAlive(); ++i) step();
+  ASSERT_TRUE(player->isAlive());
+  EXPECT_EQ(autoplay->revivedBy(), "ad");
+  EXPECT_FALSE(runner.finished()) << runner.lost();
+  player->doDamage(HitValues(1 << 30));
+  runUntilFinished(runner, 20.0);
+  ASSERT_TRUE(runner.finished());
+  EXPECT_TRUE(runner.failure().empty()) << runner.failure();
+
+  const auto file = dataDir() / "revive.json";
+  ASSERT_TRUE(runner.writeReport(file.string(), nlohmann::json::object()));
+  std::ifstream in(file);
+  const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report["exitReason"], "lost");
+  EXPECT_TRUE(report["revived"].get<bool>());
+  EXPECT_EQ(report["settlement"], "UIDeadSettlement");
+  const int added = report["crystalsAdded"].get<int>();
+  EXPECT_EQ(added, player->getTally(PlayerBev::TallyType::GOLD) / 50 + 40);
+  EXPECT_EQ(report["crystalsAfter"].get<int>(), HandlerItem::Instance()->getItemCount(ItemConfig::c_itemCrystal));
+  EXPECT_EQ(report["crystalsAfter"].get<int>(), added);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/UIMgr.h"
+#include "ui/battle/UIStartSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -90,13 +91,19 @@ TEST_F(StartUp, HandlerMgrAddsTheEightHandlersInOrder) {
   ASSERT_NE(CacheData::Instance(), nullptr);
 }
 
-TEST_F(StartUp, AValidStoredRunMovesIntoMemoryAndLeavesTheStore) {
+TEST_F(StartUp, AStoredRunSurvivesLaunchesUntilItIsResumedIntoPlay) {
   buildScene();
   const MsgPB::AllHandlerCache run = makeRestorableRun();
   restartWithStoredRun(persist::writeMessageText(run));
   EXPECT_TRUE(HandlerMgr::Instance()->hasOldBattle());
-  EXPECT_FALSE(PrefsStore::shared().hasKey(kBattleCache));
+  EXPECT_TRUE(PrefsStore::shared().hasKey(kBattleCache));
   EXPECT_EQ(platform::log::errorCount(), 0u);
+
+  // A launch that does not resume it (closed, or crashed) keeps it for the next one.
+  step(3);
+  restartGame();
+  ASSERT_TRUE(HandlerMgr::Instance()->hasOldBattle());
+  EXPECT_TRUE(PrefsStore::shared().hasKey(kBattleCache));
 
   // Resume, then quit before the next level ends: the run is gone next time.
   step();
@@ -105,9 +112,27 @@ TEST_F(StartUp, AValidStoredRunMovesIntoMemoryAndLeavesTheStore) {
   EXPECT_EQ(HandlerCheckpoint::Instance()->CrystalLevel(), 3);
   EXPECT_FLOAT_EQ(HandlerCache::Instance()->BattleTime(), 95.5f);
   EXPECT_TRUE(HandlerCache::Instance()->Revived());
+  EXPECT_FALSE(HandlerMgr::Instance()->hasOldBattle());
+  EXPECT_FALSE(PrefsStore::shared().hasKey(kBattleCache));
   step();
   restartGame();
   EXPECT_FALSE(HandlerMgr::Instance()->hasOldBattle());
+}
+
+TEST_F(StartUp, ANewRunsFirstSaveReplacesTheStoredRun) {
+  buildScene();
+  restartWithStoredRun(persist::writeMessageText(makeRestorableRun()));
+  step();
+  ASSERT_TRUE(HandlerMgr::Instance()->hasOldBattle());
+  // A new run, saved after its first level.
+  dynamic_cast<UIStartSelect*>(UIMgr::Instance()->findUI(UIMgr::UI_NAME_START_SELECT))->onBtnStartClick();
+  ASSERT_EQ(HandlerCheckpoint::Instance()->CurrLevel(), 1);
+  EXPECT_TRUE(PrefsStore::shared().hasKey(kBattleCache)) << "starting a run does not drop the stored one";
+  HandlerMgr::Instance()->saveBattleCache();
+  step();
+  restartGame();
+  ASSERT_TRUE(HandlerMgr::Instance()->hasOldBattle());
+  EXPECT_EQ(HandlerMgr::Instance()->allHandlerCache()->checkpointcache().checkpointlevel(), 1);
 }
 
 TEST_F(StartUp, AStoredRunThatCannotBeRestoredIsDroppedLoggedAndKept) {
@@ -120,6 +145,10 @@ TEST_F(StartUp, AStoredRunThatCannotBeRestoredIsDroppedLoggedAndKept) {
   badLevel.mutable_playercache()->set_gunlevel(99);
   MsgPB::AllHandlerCache noCrystal = makeRestorableRun();
   noCrystal.mutable_checkpointcache()->set_crystallevel(0);
+  MsgPB::AllHandlerCache pastLast = makeRestorableRun();
+  pastLast.mutable_checkpointcache()->set_checkpointlevel(500);
+  MsgPB::AllHandlerCache atLast = makeRestorableRun();
+  atLast.mutable_checkpointcache()->set_checkpointlevel(30);
   struct Case {
     const char* what;
     std::string text;
@@ -134,6 +163,8 @@ TEST_F(StartUp, AStoredRunThatCannotBeRestoredIsDroppedLoggedAndKept) {
       {"an unknown gun", persist::writeMessageText(unknownGun), "gunID 987654"},
       {"a gun level out of range", persist::writeMessageText(badLevel), "gunLevel 99"},
       {"an unknown crystal level", persist::writeMessageText(noCrystal), "crystallevel 0"},
+      {"a level past the last", persist::writeMessageText(pastLast), "checkPointlevel 500 leaves no level"},
+      {"the last level (a run it ended)", persist::writeMessageText(atLast), "checkPointlevel 30 leaves no level"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -88,7 +88,7 @@ TEST_F(Screens, ScreensAreFoundByNameWithoutRegardToCase) {
 
 TEST_F(GameFixture, AScreenNamedButWithoutAFileIsLoggedWithTheFileLookedFor) {
   buildScene();
-  EXPECT_TRUE(platform::log::capturedContains(Level::Info, "\"UIRevive\" has no file screens/UIRevive.json"));
+  EXPECT_TRUE(platform::log::capturedContains(Level::Info, "\"UIStore\" has no file screens/UIStore.json"));
   // The file name is the constant's exact spelling.
   EXPECT_NE(UIMgr::Instance()->findUI(UIMgr::UI_NAME_PLAYER_BLESSING), nullptr);
   EXPECT_NE(UIMgr::Instance()->findUI(UIMgr::UI_NAME_BUFF), nullptr);

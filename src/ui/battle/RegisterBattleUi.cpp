@@ -13,12 +13,50 @@
 #include "ui/battle/UIBuff.h"
 #include "ui/battle/UIEdgeArrows.h"
 #include "ui/battle/UIStartSelect.h"
+#include "ui/battle/GoogleAD.h"
+#include "ui/battle/UIAdStandIn.h"
+#include "ui/battle/UIDeadSettlement.h"
+#include "ui/battle/UIRevive.h"
+#include "ui/battle/UIVictorySettlement.h"
+#include "ui/battle/VideoADPlay.h"
 #include "ui/battle/UiMoveJoyStick.h"
 
 namespace cg {
 
 void registerBattleUiComponents(platform::ComponentRegistry& registry) {
-  registry.add<UIStartSelect>("UIStartSelect");
+  registry.add<UIStartSelect>("UIStartSelect")
+      .field("m_textCrystalNum", &UIStartSelect::m_textCrystalNum)
+      .field("m_transGunSelectParent", &UIStartSelect::m_transGunSelectParent)
+      .field("m_btnUpGrade", &UIStartSelect::m_btnUpGrade)
+      .field("m_textUpGradeCost", &UIStartSelect::m_textUpGradeCost)
+      .field("m_btnUnLock", &UIStartSelect::m_btnUnLock)
+      .field("m_textUnLockCost", &UIStartSelect::m_textUnLockCost)
+      .field("m_btnArrtMax", &UIStartSelect::m_btnArrtMax)
+      .field("m_btnLastBattle", &UIStartSelect::m_btnLastBattle);
+  registry.add<UIRevive>("UIRevive")
+      .field("m_textCrystalNum", &UIRevive::m_textCrystalNum)
+      .field("m_btnQuit", &UIRevive::m_btnQuit)
+      .field("m_btnGold", &UIRevive::m_btnGold)
+      .field("m_btnAD", &UIRevive::m_btnAD);
+  registry.add<UIDeadSettlement>("UIDeadSettlement")
+      .field("m_textProgress", &UIDeadSettlement::m_textProgress)
+      .field("m_textTime", &UIDeadSettlement::m_textTime)
+      .field("m_textKillCount", static_cast<platform::Ref<platform::TextLabel> UIDeadSettlement::*>(&UISettlement::m_textKillCount))
+      .field("m_textGoldNum", static_cast<platform::Ref<platform::TextLabel> UIDeadSettlement::*>(&UISettlement::m_textGoldNum))
+      .field("m_textCrystalNum", static_cast<platform::Ref<platform::TextLabel> UIDeadSettlement::*>(&UISettlement::m_textCrystalNum))
+      .field("m_btnSettlement", static_cast<platform::Ref<platform::Button> UIDeadSettlement::*>(&UISettlement::m_btnSettlement))
+      .field("m_btnToMain", static_cast<platform::Ref<platform::Button> UIDeadSettlement::*>(&UISettlement::m_btnToMain));
+  registry.add<UIVictorySettlement>("UIVictorySettlement")
+      .field("m_textKillCount", static_cast<platform::Ref<platform::TextLabel> UIVictorySettlement::*>(&UISettlement::m_textKillCount))
+      .field("m_textGoldNum", static_cast<platform::Ref<platform::TextLabel> UIVictorySettlement::*>(&UISettlement::m_textGoldNum))
+      .field("m_textCrystalNum", static_cast<platform::Ref<platform::TextLabel> UIVictorySettlement::*>(&UISettlement::m_textCrystalNum))
+      .field("m_btnSettlement", static_cast<platform::Ref<platform::Button> UIVictorySettlement::*>(&UISettlement::m_btnSettlement))
+      .field("m_btnToMain", static_cast<platform::Ref<platform::Button> UIVictorySettlement::*>(&UISettlement::m_btnToMain));
+  registry.add<UIAdStandIn>("UIAdStandIn")
+      .field("m_textCountdown", &UIAdStandIn::m_textCountdown)
+      .field("m_btnClose", &UIAdStandIn::m_btnClose);
+  registry.add<GoogleAD>("GoogleAD");
+  registry.add<VideoADPlay>("VideoADPlay");
   registry.add<UIBattle>("UIBattle")
       .field("m_panMove", &UIBattle::m_panMove)
       .field("m_btnAtk", &UIBattle::m_btnAtk)

@@ -25,6 +25,7 @@
 #include "ui/FadingBanner.h"
 #include "ui/UIMgr.h"
 #include "ui/battle/BtnAtk.h"
+#include "ui/UITextTip.h"
 #include "ui/battle/PropsCommands.h"
 #include "ui/battle/WidgetCopy.h"
 
@@ -257,7 +258,12 @@ void UIBattle::onBtnUpgradeCrystalClick() {
 void UIBattle::onBtnNextLevelClick() {
   HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
   if (!checkpoint || m_bIsBattleMode) return;
-  if (checkpoint->generateNextLevel()) checkpoint->startNextLevel();
+  if (checkpoint->generateNextLevel()) {
+    checkpoint->startNextLevel();
+  } else if (UITextTip* tip = UITextTip::Instance()) {
+    // The HUD stays between levels rather than starting a level with no portals.
+    tip->showTextTip(MultiLanguage::LC(LocalisedKey::LevelCannotStart), 2.5f);
+  }
 }
 
 void UIBattle::setText(platform::Ref<TextLabel>& label, std::string text) {

@@ -1,9 +1,21 @@
 #pragma once
-// The main menu (placeholder): showing it drops any battle state; its start button
-// begins a new run with the selected gun and attached skill.
+// The main menu: the player's crystals, the guns (each button of the gun list stands for
+// the gun of that position in the configuration; its child 1 marks the selection), the
+// selected gun's unlock or upgrade with its crystal price (or the top-level sign), the
+// start button "BtnStart" and the last-battle button, shown only while a run is
+// suspended. Showing it drops any battle state. A locked gun can be looked at but never
+// becomes the selection a run starts with.
 
 #include "platform/scene/HookList.h"
+#include "platform/scene/Ref.h"
 #include "ui/UIBevBase.h"
+
+#include <vector>
+
+namespace cg::platform {
+class Button;
+class TextLabel;
+}  // namespace cg::platform
 
 namespace cg {
 
@@ -12,12 +24,34 @@ class UIStartSelect : public UIBevBase {
   void doShow() override;
   /// Starts a new run: the menu hides, level 1 starts, the hero spawns, the HUD shows.
   void onBtnStartClick();
+  /// Resumes the suspended run between its levels.
+  void onBtnLastBattleClick();
+  /// Shows gun `gunId` (a configuration id) as the selected one.
+  void onGunSelect(int gunId);
+  void onBtnUnLockClick();
+  void onBtnUpGradeClick();
+  void refreshCrystal();
+  int selectedGunId() const { return m_selectGunId; }
+
+  platform::Ref<platform::TextLabel> m_textCrystalNum;
+  platform::Ref<platform::SceneObject> m_transGunSelectParent;
+  platform::Ref<platform::Button> m_btnUpGrade;
+  platform::Ref<platform::TextLabel> m_textUpGradeCost;
+  platform::Ref<platform::Button> m_btnUnLock;
+  platform::Ref<platform::TextLabel> m_textUnLockCost;
+  platform::Ref<platform::SceneObject> m_btnArrtMax;
+  platform::Ref<platform::Button> m_btnLastBattle;
 
  protected:
   void onCreate() override;
 
  private:
-  platform::HookList<>::Token m_startToken;
+  void refreshGunInfo();
+  void buy();
+
+  int m_selectGunId = 1;
+  std::vector<int> m_gunIds;  // by gun-list position
+  std::vector<platform::HookList<>::Token> m_tokens;
 };
 
 }  // namespace cg

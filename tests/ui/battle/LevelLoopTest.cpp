@@ -12,6 +12,7 @@
 #include "core/HandlerMgr.h"
 #include "levels/HandlerCheckpoint.h"
 #include "persist/Base64.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -186,6 +187,23 @@ TEST_F(LevelLoopTest, AClearedLevelBlessesThePlayerAndSavesTheRunOnlyAfterThePic
   hudObject("BtnNextLevel")->getComponent<platform::Button>()->click();
   EXPECT_EQ(HandlerCheckpoint::Instance()->CurrLevel(), 2);
   EXPECT_TRUE(hud().isBattleMode());
+}
+
+TEST_F(LevelLoopTest, ANextLevelThatCannotBeGeneratedIsRefusedWithATip) {
+  // A run between levels whose crystal level has no configuration row.
+  MsgPB::AllHandlerCache run = makeRestorableRun();
+  run.mutable_checkpointcache()->set_crystallevel(999);
+  HandlerCheckpoint::Instance()->parseBattleCache(run);
+  UIMgr::Instance()->showUI(UIMgr::UI_NAME_BATTLE);
+  hud().setUIMode(false);
+  step();
+  platform::log::clearCaptured();
+  hudObject("BtnNextLevel")->getComponent<platform::Button>()->click();
+  EXPECT_EQ(HandlerCheckpoint::Instance()->CurrLevel(), 7);
+  EXPECT_FALSE(hud().isBattleMode());
+  EXPECT_EQ(UITextTip::Instance()->m_text->text(), MultiLanguage::LC(LocalisedKey::LevelCannotStart));
+  EXPECT_GT(platform::log::errorCount(), 0u);
+  platform::log::clearCaptured();
 }
 
 TEST_F(LevelLoopTest, ALevelTwoPickReplacesTheLevelBelowIt) {

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the revive, settlement and ad stand-in screens
+(assets/screens/UIRevive.json, UIDeadSettlement.json, UIVictorySettlement.json,
+UIAdStandIn.json). The layouts share one panel style, so they are made here from a few
+helpers rather than edited by hand; run it after changing a helper and commit the JSON."""
+
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "screens")
+PANEL = [0.13, 0.17, 0.25, 0.96]
+SHADE = [0.02, 0.03, 0.06, 0.78]
+CYAN = [0.55, 0.95, 1, 1]
+WHITE = [0.92, 0.96, 1, 1]
+GOLD = [1, 0.85, 0.3, 1]
+
+
+def rect(size, pos=(0, 0), anchor=(0.5, 0.5)):
+    return {"type": "RectLayout", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor),
+                                              "size": list(size), "anchoredPosition": list(pos)}}
+
+
+def full():
+    return {"type": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}
+
+
+def label(name, text, size, pos, font=44, color=WHITE):
+    return {"name": name, "components": [rect(size, pos), {"type": "TextLabel", "fields": {
+        "text": text, "fontSize": font, "color": color, "raycastTarget": False, "shrinkToFit": True,
+        "minFontSize": 28}}]}
+
+
+def button(name, text, pos, size=(440, 130), color=(0.3, 0.85, 0.95, 1)):
+    return {"name": name, "components": [rect(size, pos), {"type": "Image", "fields": {
+        "color": list(color), "cornerRadius": 28}}, {"type": "Button"}],
+        "children": [{"name": "Label", "components": [full(), {"type": "TextLabel", "fields": {
+            "text": text, "fontSize": 46, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
+            "shrinkToFit": True, "minFontSize": 28}}]}]}
+
+
+def screen(name, component, fields, children, panel=(1200, 760)):
+    comps = [full(), {"type": component, "fields": fields}] if fields else [full(), {"type": component}]
+    return {"name": name, "active": False, "components": comps, "children": [
+        {"name": "Shade", "components": [full(), {"type": "Image", "fields": {"color": SHADE}}]},
+        {"name": "Panel", "components": [rect(panel), {"type": "Image", "fields": {
+            "color": PANEL, "cornerRadius": 36}}], "children": children}]}
+
+
+def write(tree):
+    with open(os.path.join(ROOT, tree["name"] + ".json"), "w", encoding="utf-8") as f:
+        json.dump(tree, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def settlement(name, title, extra_fields, extra_children):
+    fields = {"m_textKillCount": "Panel/Kills", "m_textGoldNum": "Panel/GoldNum",
+              "m_textCrystalNum": "Panel/CrystalNum", "m_btnSettlement": "Panel/BtnSettlement",
+              "m_btnToMain": "Panel/BtnToMain"}
+    fields.update(extra_fields)
+    children = [label("Title", title, (1000, 110), (0, 300), 72, CYAN)] + extra_children + [
+        label("Kills", "UIDeadSettlement_Kills", (900, 60), (0, 60)),
+        label("GoldLabel", "UISettlement_Gold", (360, 60), (-220, -30), 40, GOLD),
+        label("GoldNum", "0", (360, 60), (200, -30), 48, GOLD),
+        label("CrystalLabel", "UISettlement_Crystal", (360, 60), (-220, -110), 40, CYAN),
+        label("CrystalNum", "0", (360, 60), (200, -110), 48, CYAN),
+        button("BtnSettlement", "UISettlement_Settle", (0, -270)),
+        button("BtnToMain", "UISettlement_ToMain", (0, -270))]
+    write(screen(name, name, fields, children))
+
+
+write(screen("UIRevive", "UIRevive", {
+    "m_textCrystalNum": "Panel/CrystalNum", "m_btnQuit": "Panel/BtnQuit", "m_btnGold": "Panel/BtnGold",
+    "m_btnAD": "Panel/BtnAD"}, [
+    label("Title", "UIRevive_Title", (1000, 110), (0, 280), 72, CYAN),
+    label("CrystalLabel", "UIRevive_Crystal", (440, 60), (-200, 150), 40),
+    label("CrystalNum", "0", (360, 60), (220, 150), 48, CYAN),
+    button("BtnGold", "UIRevive_Gold", (-270, -20), (500, 140)),
+    button("BtnAD", "UIRevive_AD", (270, -20), (500, 140), (1, 0.8, 0.35, 1)),
+    button("BtnQuit", "UIRevive_Quit", (0, -250), (400, 120), (0.6, 0.65, 0.72, 1))]))
+
+settlement("UIDeadSettlement", "UIDeadSettlement_Title",
+           {"m_textProgress": "Panel/Progress", "m_textTime": "Panel/Time"},
+           [label("Progress", "UIDeadSettlement_Progress", (900, 60), (0, 210)),
+            label("Time", "UIDeadSettlement_BattleTime2", (900, 60), (0, 135))])
+settlement("UIVictorySettlement", "UIVictorySettlement_Title", {}, [])
+
+write({"name": "UIAdStandIn", "active": False, "components": [full(), {"type": "UIAdStandIn", "fields": {
+    "m_textCountdown": "Countdown", "m_btnClose": "BtnClose"}}], "children": [
+    {"name": "Backdrop", "components": [full(), {"type": "Image", "fields": {"color": [0.05, 0.06, 0.1, 1]}}]},
+    label("Caption", "UIAdStandIn_Caption", (1400, 90), (0, 200), 56, CYAN),
+    label("Countdown", "5", (400, 260), (0, -20), 220, WHITE),
+    button("BtnClose", "UIAdStandIn_Close", (0, -330), (420, 130), (0.6, 0.65, 0.72, 1))]})
+
+
+def menu():
+    """The main menu: the title and start button as authored, plus the crystals, the gun
+    list, the gun's purchase and the last-battle button."""
+    path = os.path.join(ROOT, "UIStartSelect.json")
+    with open(path, encoding="utf-8") as f:
+        tree = json.load(f)
+    keep = [c for c in tree["children"] if c["name"] in ("Background", "Title", "BtnStart")]
+    for c in keep:
+        if c["name"] == "Title":
+            c["components"][0]["fields"]["anchoredPosition"] = [0, 360]
+        if c["name"] == "BtnStart":
+            c["components"][0]["fields"]["anchoredPosition"] = [0, -330]
+    guns = []
+    for i in range(4):
+        guns.append({"name": f"Gun{i}", "components": [rect((260, 200), (-450 + i * 300, 0)), {
+            "type": "Image", "fields": {"color": [0.18, 0.24, 0.34, 1], "cornerRadius": 24}}, {"type": "Button"}],
+            "children": [{"name": "Icon", "components": [rect((220, 110)), {"type": "Image", "fields": {
+                "raycastTarget": False, "preserveAspect": True}}]},
+                {"name": "Marker", "active": False, "components": [rect((260, 12), (0, -112)), {
+                    "type": "Image", "fields": {"color": CYAN, "raycastTarget": False, "cornerRadius": 6}}]}]})
+    price = lambda name, key, pos, color: dict(button(name, key, pos, (420, 120), color), children=[
+        {"name": "Label", "components": [rect((260, 100), (-70, 0)), {"type": "TextLabel", "fields": {
+            "text": key, "fontSize": 42, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
+            "shrinkToFit": True, "minFontSize": 28}}]},
+        {"name": "Cost", "components": [rect((140, 100), (130, 0)), {"type": "TextLabel", "fields": {
+            "text": "0", "fontSize": 42, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
+            "shrinkToFit": True, "minFontSize": 28}}]}])
+    tree["children"] = keep + [
+        label("CrystalLabel", "UIStartSelect_Crystal", (300, 60), (-720, 470), 36, CYAN),
+        label("CrystalNum", "0", (300, 60), (-480, 470), 44, CYAN),
+        {"name": "GunList", "components": [rect((1300, 220), (0, 110))], "children": guns},
+        price("BtnUnLock", "UIStartSelect_UnLock", (0, -90), (1, 0.8, 0.35, 1)),
+        price("BtnUpGrade", "UIStartSelect_UpGrade", (0, -90), (0.3, 0.85, 0.95, 1)),
+        label("BtnArrtMax", "UIStartSelect_MaxLevel", (420, 80), (0, -90), 44, GOLD),
+        button("BtnLastBattle", "UIStartSelect_LastBattle", (560, -330), (420, 140), (1, 0.8, 0.35, 1)),
+    ]
+    tree["components"][1]["fields"] = {
+        "m_textCrystalNum": "CrystalNum", "m_transGunSelectParent": "GunList", "m_btnUpGrade": "BtnUpGrade",
+        "m_textUpGradeCost": "BtnUpGrade/Cost", "m_btnUnLock": "BtnUnLock", "m_textUnLockCost": "BtnUnLock/Cost",
+        "m_btnArrtMax": "BtnArrtMax", "m_btnLastBattle": "BtnLastBattle"}
+    write(tree)
+
+
+menu()
