@@ -5,6 +5,8 @@
 namespace cg::platform {
 
 SDL_Color GeometryBatcher::toColor(const glm::vec4& color) {
+  // Most sprites are drawn untinted.
+  if (color == glm::vec4(1.0f)) return SDL_Color{255, 255, 255, 255};
   const auto channel = [](float v) { return static_cast<Uint8>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return SDL_Color{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
@@ -20,11 +22,16 @@ void GeometryBatcher::addQuad(TextureHandle* texture, const glm::vec2 corners[4]
                               SDL_Color color) {
   Batch& batch = batchFor(texture);
   const int base = batch.vertexCount;
-  for (int i = 0; i < 4; ++i) {
-    m_vertices.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, color, {uvs[i].x, uvs[i].y}});
-  }
+  // Grown once per quad rather than per element: thousands of sprites pass here a frame.
+  const std::size_t firstVertex = m_vertices.size();
+  m_vertices.resize(firstVertex + 4);
+  SDL_Vertex* vertex = m_vertices.data() + firstVertex;
+  for (int i = 0; i < 4; ++i) vertex[i] = SDL_Vertex{{corners[i].x, corners[i].y}, color, {uvs[i].x, uvs[i].y}};
+  const std::size_t firstIndex = m_indices.size();
+  m_indices.resize(firstIndex + 6);
+  int* index = m_indices.data() + firstIndex;
   const int quad[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : quad) m_indices.push_back(base + i);
+  for (int i = 0; i < 6; ++i) index[i] = base + quad[i];
   batch.vertexCount += 4;
   batch.indexCount += 6;
 }
