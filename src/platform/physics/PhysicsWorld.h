@@ -162,6 +162,7 @@ class PhysicsWorld {
   void reresolveSubtree(SceneObject& object, bool top);
   bool updateGeometry(Collider2D& collider, b2Body& body, bool force);
   void applyMass(RigidBody2D& body);
+  static bool turnsNothing(const RigidBody2D& body);
   void writeBack();
   void deliverContacts();
   bool deliverSide(std::size_t index, bool sideA);
