@@ -28,6 +28,9 @@ Transform* Transform::parent() const {
 
 glm::quat Transform::fromEuler(const glm::vec3& degrees) {
   const glm::vec3 r = glm::radians(degrees);
+  // A turn about the screen axis alone (nearly every turn of a 2D game): the other two
+  // factors are the identity.
+  if (degrees.x == 0.0f && degrees.y == 0.0f) return glm::angleAxis(r.z, glm::vec3(0, 0, 1));
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
