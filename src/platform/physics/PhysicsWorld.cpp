@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/log/Log.h"
+#include "platform/physics/Box2DMemory.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/ContactListener.h"
 #include "platform/physics/RigidBody2D.h"
@@ -186,6 +187,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   m_world.reset();
   std::erase(worlds(), this);
+  if (worlds().empty()) releaseKeptBox2DBlocks();
 }
 
 PhysicsWorld* PhysicsWorld::current() {

@@ -1,8 +1,10 @@
 #include "PhysicsFixture.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Box2DMemory.h"
 #include "platform/scene/TemplateLibrary.h"
 
 #include <box2d/box2d.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace cg::test {
@@ -165,6 +167,28 @@ TEST_F(PhysicsBodies, TurningARoundBodyThatCannotTurnLeavesItAloneAndAnyOtherSha
   steps(1);
   EXPECT_NEAR(boxAngle(*round), glm::radians(90.0f), 1e-5f);
   EXPECT_NEAR(round->transform().eulerAngles().z, 90.0f, 1e-3f);
+}
+
+// A big crowd overflows Box2D's step stack into a heap block taken and given back every
+// step: the block is kept and handed out again, the smallest that fits first.
+TEST(Box2DMemory, LargeBlocksGivenBackAreHandedOutAgainAndSmallOnesAreNot) {
+  platform::releaseKeptBox2DBlocks();
+  void* large = b2Alloc_Default(200 * 1024);
+  void* larger = b2Alloc_Default(400 * 1024);
+  std::memset(large, 1, 200 * 1024);
+  b2Free_Default(large);
+  b2Free_Default(larger);
+  EXPECT_EQ(platform::keptBox2DBlocks(), 2u);
+  EXPECT_EQ(b2Alloc_Default(150 * 1024), large) << "the smallest kept block that fits";
+  EXPECT_EQ(b2Alloc_Default(300 * 1024), larger);
+  EXPECT_EQ(platform::keptBox2DBlocks(), 0u);
+  b2Free_Default(large);
+  b2Free_Default(larger);
+  void* small = b2Alloc_Default(64);
+  b2Free_Default(small);
+  EXPECT_EQ(platform::keptBox2DBlocks(), 2u);
+  platform::releaseKeptBox2DBlocks();
+  EXPECT_EQ(platform::keptBox2DBlocks(), 0u);
 }
 
 TEST_F(PhysicsBodies, KinematicBodiesMoveByVelocityAndAreNotPushed) {
