@@ -3,6 +3,7 @@
 #include <box2d/b2_settings.h>
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <new>
 
@@ -60,8 +61,9 @@ void* b2Alloc_Default(int32 size) {
   if (wanted >= cg::platform::kKeepFrom) {
     if (void* p = cg::platform::takeKept(wanted)) return p;
   }
-  // A large block gets a quarter more room, so a crowd that grows a little reuses it.
-  const std::size_t capacity = wanted >= cg::platform::kKeepFrom ? wanted + wanted / 4 : wanted;
+  // A large block is rounded up to a power of two, so a crowd that keeps pressing closer
+  // (more contacts every second) reuses it instead of asking for ever larger ones.
+  const std::size_t capacity = wanted >= cg::platform::kKeepFrom ? std::bit_ceil(wanted) : wanted;
   auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + capacity));
   if (!block) throw std::bad_alloc();
   block->capacity = capacity;
