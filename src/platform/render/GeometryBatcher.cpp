@@ -2,6 +2,8 @@
 
 #include <glm/common.hpp>
 
+#include <algorithm>
+
 namespace cg::platform {
 
 SDL_Color GeometryBatcher::toColor(const glm::vec4& color) {
@@ -11,9 +13,24 @@ SDL_Color GeometryBatcher::toColor(const glm::vec4& color) {
   return SDL_Color{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 
+namespace {
+
+// Room for `n` more elements after the `used` ones. The buffer only grows: its size is the
+// most a pass has needed, so later passes write into it without growing or clearing it.
+template <typename T>
+T* appendRoom(std::vector<T>& buffer, std::size_t& used, std::size_t n) {
+  if (used + n > buffer.size()) buffer.resize(std::max(used + n, buffer.size() * 2));
+  T* room = buffer.data() + used;
+  used += n;
+  return room;
+}
+
+}  // namespace
+
 GeometryBatcher::Batch& GeometryBatcher::batchFor(TextureHandle* texture) {
   if (m_batches.empty() || m_batches.back().texture != texture) {
-    m_batches.push_back(Batch{texture, static_cast<int>(m_vertices.size()), 0, static_cast<int>(m_indices.size()), 0});
+    m_batches.push_back(
+        Batch{texture, static_cast<int>(m_vertexCount), 0, static_cast<int>(m_indexCount), 0});
   }
   return m_batches.back();
 }
@@ -22,14 +39,9 @@ void GeometryBatcher::addQuad(TextureHandle* texture, const glm::vec2 corners[4]
                               SDL_Color color) {
   Batch& batch = batchFor(texture);
   const int base = batch.vertexCount;
-  // Grown once per quad rather than per element: thousands of sprites pass here a frame.
-  const std::size_t firstVertex = m_vertices.size();
-  m_vertices.resize(firstVertex + 4);
-  SDL_Vertex* vertex = m_vertices.data() + firstVertex;
+  SDL_Vertex* vertex = appendRoom(m_vertices, m_vertexCount, 4);
   for (int i = 0; i < 4; ++i) vertex[i] = SDL_Vertex{{corners[i].x, corners[i].y}, color, {uvs[i].x, uvs[i].y}};
-  const std::size_t firstIndex = m_indices.size();
-  m_indices.resize(firstIndex + 6);
-  int* index = m_indices.data() + firstIndex;
+  int* index = appendRoom(m_indices, m_indexCount, 6);
   const int quad[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < 6; ++i) index[i] = base + quad[i];
   batch.vertexCount += 4;
@@ -38,10 +50,13 @@ void GeometryBatcher::addQuad(TextureHandle* texture, const glm::vec2 corners[4]
 
 void GeometryBatcher::addMesh(TextureHandle* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount) {
+  if (vertexCount < 0 || indexCount < 0) return;
   Batch& batch = batchFor(texture);
   const int base = batch.vertexCount;
-  m_vertices.insert(m_vertices.end(), vertices, vertices + vertexCount);
-  for (int i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
+  std::copy(vertices, vertices + vertexCount,
+            appendRoom(m_vertices, m_vertexCount, static_cast<std::size_t>(vertexCount)));
+  int* index = appendRoom(m_indices, m_indexCount, static_cast<std::size_t>(indexCount));
+  for (int i = 0; i < indexCount; ++i) index[i] = base + indices[i];
   batch.vertexCount += vertexCount;
   batch.indexCount += indexCount;
 }
@@ -54,8 +69,8 @@ int GeometryBatcher::flush(RenderDevice& device) {
                         m_indices.data() + batch.firstIndex, batch.indexCount);
     ++calls;
   }
-  m_vertices.clear();
-  m_indices.clear();
+  m_vertexCount = 0;
+  m_indexCount = 0;
   m_batches.clear();
   return calls;
 }

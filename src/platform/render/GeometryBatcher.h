@@ -38,8 +38,10 @@ class GeometryBatcher {
   };
   Batch& batchFor(TextureHandle* texture);
 
-  std::vector<SDL_Vertex> m_vertices;
-  std::vector<int> m_indices;
+  std::vector<SDL_Vertex> m_vertices;  // the first m_vertexCount are this pass's
+  std::vector<int> m_indices;          // the first m_indexCount are this pass's
+  std::size_t m_vertexCount = 0;
+  std::size_t m_indexCount = 0;
   std::vector<Batch> m_batches;
 };
 

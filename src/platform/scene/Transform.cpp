@@ -59,6 +59,7 @@ void Transform::setLocalPosition(const glm::vec3& position) {
 }
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+  m_bWorldEulerKnown = false;
   if (degrees == m_localEuler) return;
   m_localEuler = degrees;
   m_localRotation = fromEuler(degrees);
@@ -66,6 +67,7 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
+  m_bWorldEulerKnown = false;
   const glm::quat normalized = glm::normalize(rotation);
   if (normalized == m_localRotation) return;
   m_localRotation = normalized;
@@ -147,7 +149,14 @@ void Transform::setEulerAngles(const glm::vec3& worldDegrees) {
     setLocalEulerAngles(worldDegrees);
     return;
   }
-  setRotation(fromEuler(worldDegrees));
+  // Objects that face somewhere ask for the same angles frame after frame: under a parent
+  // that has not turned since, the answer is the local rotation they already have.
+  const glm::quat parentRotation = p->rotation();
+  if (m_bWorldEulerKnown && worldDegrees == m_worldEuler && parentRotation == m_worldEulerParent) return;
+  setLocalRotation(glm::inverse(parentRotation) * fromEuler(worldDegrees));
+  m_worldEuler = worldDegrees;
+  m_worldEulerParent = parentRotation;
+  m_bWorldEulerKnown = true;
 }
 
 glm::vec3 Transform::lossyScale() const {

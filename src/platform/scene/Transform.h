@@ -76,6 +76,10 @@ class Transform {
   glm::vec3 m_localScale{1.0f};
   mutable glm::mat4 m_world{1.0f};
   mutable glm::mat4 m_inverse{1.0f};
+  // The last world angles asked for under a parent, and that parent's rotation then.
+  glm::vec3 m_worldEuler{0.0f};
+  glm::quat m_worldEulerParent{1.0f, 0.0f, 0.0f, 0.0f};
+  bool m_bWorldEulerKnown = false;
   mutable bool m_dirty = true;
   mutable bool m_inverseDirty = true;
   bool m_changed = true;

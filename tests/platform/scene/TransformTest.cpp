@@ -127,6 +127,19 @@ TEST_F(TransformTest, WorldPositionsSetUnderAParentFollowItsLaterMoves) {
   expectNear(b->transform().localPosition(), glm::vec3(1, -4, 0));
 }
 
+TEST_F(TransformTest, TheSameWorldAnglesAskedAgainAfterTheParentOrTheObjectTurnedStillHold) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  b->transform().setEulerAngles(glm::vec3(0, 0, 30));
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 50));
+  b->transform().setEulerAngles(glm::vec3(0, 0, 30));
+  EXPECT_NEAR(b->transform().eulerAngles().z, 30.0f, 1e-3f);
+  EXPECT_NEAR(b->transform().localEulerAngles().z, 340.0f, 1e-3f);
+  b->transform().setLocalEulerAngles(glm::vec3(0, 0, 5));
+  b->transform().setEulerAngles(glm::vec3(0, 0, 30));
+  EXPECT_NEAR(b->transform().eulerAngles().z, 30.0f, 1e-3f);
+}
+
 TEST_F(TransformTest, SettingTheSamePlacementAgainIsNoChange) {
   SceneObject* a = scene().createObject("A");
   a->transform().setLocalPosition(glm::vec3(1, 2, 0));
