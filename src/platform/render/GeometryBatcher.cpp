@@ -13,41 +13,6 @@ SDL_Color GeometryBatcher::toColor(const glm::vec4& color) {
   return SDL_Color{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 
-namespace {
-
-// Room for `n` more elements after the `used` ones. The buffer only grows: its size is the
-// most a pass has needed, so later passes write into it without growing or clearing it.
-template <typename T>
-T* appendRoom(std::vector<T>& buffer, std::size_t& used, std::size_t n) {
-  if (used + n > buffer.size()) buffer.resize(std::max(used + n, buffer.size() * 2));
-  T* room = buffer.data() + used;
-  used += n;
-  return room;
-}
-
-}  // namespace
-
-GeometryBatcher::Batch& GeometryBatcher::batchFor(TextureHandle* texture) {
-  if (m_batches.empty() || m_batches.back().texture != texture) {
-    m_batches.push_back(
-        Batch{texture, static_cast<int>(m_vertexCount), 0, static_cast<int>(m_indexCount), 0});
-  }
-  return m_batches.back();
-}
-
-void GeometryBatcher::addQuad(TextureHandle* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4],
-                              SDL_Color color) {
-  Batch& batch = batchFor(texture);
-  const int base = batch.vertexCount;
-  SDL_Vertex* vertex = appendRoom(m_vertices, m_vertexCount, 4);
-  for (int i = 0; i < 4; ++i) vertex[i] = SDL_Vertex{{corners[i].x, corners[i].y}, color, {uvs[i].x, uvs[i].y}};
-  int* index = appendRoom(m_indices, m_indexCount, 6);
-  const int quad[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) index[i] = base + quad[i];
-  batch.vertexCount += 4;
-  batch.indexCount += 6;
-}
-
 void GeometryBatcher::addMesh(TextureHandle* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount) {
   if (vertexCount < 0 || indexCount < 0) return;

@@ -132,9 +132,7 @@ void Renderer::drawWorld(const Camera& camera) {
       continue;
     }
     if (!headless && !m_device->prepare(*texture)) continue;
-    const glm::vec2 uvs[4] = {sprite->uv({0.0f, 1.0f}), sprite->uv({1.0f, 1.0f}), sprite->uv({1.0f, 0.0f}),
-                              sprite->uv({0.0f, 0.0f})};
-    m_batcher.addQuad(texture, corners, uvs, GeometryBatcher::toColor(renderer->m_color));
+    m_batcher.addQuad(texture, corners, sprite->quadUVs().data(), GeometryBatcher::toColor(renderer->m_color));
     m_drawOrder.push_back(renderer);
     ++m_stats.spritesDrawn;
   }
