@@ -58,6 +58,7 @@ using bench::kStep;
 constexpr float kCameraHalfHeight = 30.0f;
 constexpr float kBulletSpeed = 18.0f;
 constexpr float kBulletRange = 28.0f;
+constexpr int kWarmUpFrames = 300;
 
 class Battle {
  public:
@@ -93,7 +94,9 @@ class Battle {
       CombatSeams::shared().battleRunning = [] { return true; };
       m_storm = std::make_unique<bench::BulletStorm>(scene, *pool, bullets, kBulletRange);
     }
-    for (int i = 0; i < 30; ++i) frame();
+    // Long enough for every pool to reach its steady size (bullets live 1.5 s, sparks
+    // less): what the frames measure afterwards is the steady battle, not its warm-up.
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
   }
   ~Battle() {
     CombatSeams::shared() = CombatSeams{};

@@ -22,6 +22,8 @@ namespace cg {
 namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+/// Hits a bullet remembers without growing its list: the ray's target and a blast's victims.
+constexpr std::size_t kHitListRoom = 8;
 
 /// 0: pass through (a dead actor); 1: an actor to hit; 2: an obstacle.
 int contactKind(platform::SceneObject& obj) {
@@ -42,7 +44,14 @@ void NormalBulletBehaviour::onReset() {
   m_listCacheHitObj.clear();
   // The dictionary is kept from flight to flight: its values are set again before any hit
   // reads them. Only when a hit's receiver still holds it does the bullet take a new one.
-  if (!m_dicHitValue || m_dicHitValue.use_count() > 1) m_dicHitValue = std::make_shared<HitValueDic>();
+  // It holds both keys from the start and the hit list has room for a few, so that a
+  // bullet's first hit, like every later one, touches no heap.
+  if (!m_dicHitValue || m_dicHitValue.use_count() > 1) {
+    m_dicHitValue = std::make_shared<HitValueDic>();
+    setHitValue(*m_dicHitValue, HitValues::c_keyAtkDir, glm::vec2(0.0f));
+    setHitValue(*m_dicHitValue, HitValues::c_keyHitPos, glm::vec2(0.0f));
+  }
+  m_listCacheHitObj.reserve(kHitListRoom);
   m_bIsHit = false;
   m_nowFlyTime = 0.0f;
   m_bFlying = false;
@@ -131,20 +140,30 @@ void NormalBulletBehaviour::boomHit(const glm::vec2& boomPos) {
   world->overlapCircle(boomPos, static_cast<float>(m_bulletType->m_rangeHitRadius) * 0.01f,
                        world->collisionMask(blastLayer), m_listOverlap);
   // Handles: a hit may kill and recycle a victim while the list is walked.
-  std::vector<platform::Ref<platform::SceneObject>> victims;
-  victims.reserve(m_listOverlap.size());
-  for (platform::Collider2D* c : m_listOverlap) victims.emplace_back(&c->gameObject());
+  m_listVictims.clear();
+  for (platform::Collider2D* c : m_listOverlap) m_listVictims.emplace_back(&c->gameObject());
   m_listOverlap.clear();
-  for (const auto& v : victims) {
+  std::size_t used = 0;
+  for (const auto& v : m_listVictims) {
     platform::SceneObject* obj = v.get();
     if (!obj || inCache(obj) || contactKind(*obj) != 1) continue;
     const glm::vec2 victimPos(obj->transform().position());
-    auto dic = std::make_shared<HitValueDic>();
-    (*dic)[std::string(HitValues::c_keyHitPos)] = victimPos;
-    (*dic)[std::string(HitValues::c_keyAtkDir)] = victimPos - boomPos;
+    std::shared_ptr<HitValueDic> dic = blastDictionary(used++);
+    setHitValue(*dic, HitValues::c_keyHitPos, victimPos);
+    setHitValue(*dic, HitValues::c_keyAtkDir, victimPos - boomPos);
     m_listCacheHitObj.emplace_back(obj);
     if (SkillShowBase* skill = m_skillShow.get()) skill->doHitEffect(obj, std::move(dic));
   }
+  m_listVictims.clear();
+}
+
+// Each victim of one blast gets a dictionary of its own (its own hit position); they are
+// kept for the next blasts, and one that a receiver still holds is replaced.
+std::shared_ptr<HitValueDic> NormalBulletBehaviour::blastDictionary(std::size_t index) {
+  if (index >= m_listBlastDics.size()) m_listBlastDics.resize(index + 1);
+  std::shared_ptr<HitValueDic>& dic = m_listBlastDics[index];
+  if (!dic || dic.use_count() > 1) dic = std::make_shared<HitValueDic>();
+  return dic;
 }
 
 void NormalBulletBehaviour::release() {

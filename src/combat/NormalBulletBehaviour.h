@@ -69,7 +69,10 @@ class NormalBulletBehaviour : public platform::Component, public OnResReset {
 
  private:
   bool inCache(const platform::SceneObject* obj) const;
+  std::shared_ptr<HitValueDic> blastDictionary(std::size_t index);
   std::vector<platform::Collider2D*> m_listOverlap;
+  std::vector<platform::Ref<platform::SceneObject>> m_listVictims;
+  std::vector<std::shared_ptr<HitValueDic>> m_listBlastDics;
 };
 
 }  // namespace cg

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/log/Log.h"
+#include "platform/physics/Box2DMemory.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/ContactListener.h"
 #include "platform/physics/RigidBody2D.h"
@@ -186,6 +187,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   m_world.reset();
   std::erase(worlds(), this);
+  if (worlds().empty()) releaseKeptBox2DBlocks();
 }
 
 PhysicsWorld* PhysicsWorld::current() {
@@ -531,7 +533,8 @@ void PhysicsWorld::syncTransforms() {
       const Pose pose = poseOf(t);
       if (!finite(pose.position) || !std::isfinite(pose.angle)) {
         log::error("\"{0}\": its position is not a finite number; its body stays where it was", object.name());
-      } else if (!samePose(pose.position, pose.angle, rb.m_syncedPosition, rb.m_syncedAngle)) {
+      } else if (!samePose(pose.position, pose.angle, rb.m_syncedPosition, rb.m_syncedAngle) &&
+                 !(pose.position == rb.m_syncedPosition && turnsNothing(rb))) {
         body.SetTransform(toB2(pose.position), pose.angle);
         body.SetAwake(true);
         rb.m_syncedPosition = pose.position;
@@ -593,6 +596,23 @@ void PhysicsWorld::syncTransforms() {
     }
   }
   for (Transform* t : m_listToClear) t->clearChanged();
+}
+
+// A body whose rotation is frozen and whose shapes are all circles about its origin looks
+// the same at any angle: an object that only turns (a mob facing its target every frame)
+// leaves it alone, which spares Box2D a fixture sync and a contact search. The body keeps
+// its angle, so the write-back never turns the transform back.
+bool PhysicsWorld::turnsNothing(const RigidBody2D& rb) {
+  if (!rb.m_bFreezeRotation) return false;
+  for (const Collider2D* collider : rb.m_listColliders) {
+    const b2Fixture* fixture = collider->m_fixture;
+    if (!fixture) continue;
+    const b2Shape* shape = fixture->GetShape();
+    if (shape->GetType() != b2Shape::e_circle) return false;
+    const b2Vec2& centre = static_cast<const b2CircleShape*>(shape)->m_p;
+    if (centre.x != 0.0f || centre.y != 0.0f) return false;
+  }
+  return true;
 }
 
 void PhysicsWorld::writeBack() {
@@ -774,7 +794,11 @@ struct ClosestRayWalk {
       const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
       return accept(fixture, fraction, point, output.normal, false);
     }
-    if (fixture->TestPoint(origin)) return accept(fixture, 0.0f, origin, b2Vec2_zero, true);
+    // Only a shape whose box holds the start can contain it: most boxes the ray crosses don't.
+    const b2AABB& box = broadPhase.GetFatAABB(proxyId);
+    const bool startInBox = box.lowerBound.x <= origin.x && origin.x <= box.upperBound.x &&
+                            box.lowerBound.y <= origin.y && origin.y <= box.upperBound.y;
+    if (startInBox && fixture->TestPoint(origin)) return accept(fixture, 0.0f, origin, b2Vec2_zero, true);
     return input.maxFraction;
   }
 };

@@ -3,7 +3,8 @@
 // the engine clock (the step length the clock hands the physics-step hook, so changing
 // `Clock::setFixedDeltaTime` changes it at once). Each step:
 //   1. moved transforms are pushed into their bodies and colliders (Transform::hasChanged),
-//      objects scheduled for destruction leave the simulation;
+//      objects scheduled for destruction leave the simulation; a turn alone is not pushed
+//      into a rotation-frozen body of centred circles, which looks the same at any angle;
 //   2. Box2D steps (contacts are collected while it is locked);
 //   3. positions and rotations of moved bodies are written back to their transforms;
 //   4. the contacts of the step are delivered (ContactListener).
@@ -162,6 +163,7 @@ class PhysicsWorld {
   void reresolveSubtree(SceneObject& object, bool top);
   bool updateGeometry(Collider2D& collider, b2Body& body, bool force);
   void applyMass(RigidBody2D& body);
+  static bool turnsNothing(const RigidBody2D& body);
   void writeBack();
   void deliverContacts();
   bool deliverSide(std::size_t index, bool sideA);

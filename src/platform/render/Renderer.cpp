@@ -8,6 +8,7 @@
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <iterator>
 
 namespace cg::platform {
 
@@ -50,24 +51,51 @@ void Renderer::removeSprite(SpriteRenderer& sprite) {
   ++m_holes;
 }
 
-void Renderer::compactSprites() {
-  std::erase(m_sprites, nullptr);
-  m_holes = 0;
-  for (std::size_t i = 0; i < m_sprites.size(); ++i) m_sprites[i]->m_slot = static_cast<int>(i);
+void Renderer::spriteOrderChanged() {
+  m_bOrderDirty = true;
+  m_bResortAll = true;
 }
 
+// Drops the holes; the sorted part of the list keeps its order and shrinks by its holes.
+void Renderer::compactSprites() {
+  std::size_t kept = 0;
+  std::size_t sortedKept = 0;
+  for (std::size_t i = 0; i < m_sprites.size(); ++i) {
+    SpriteRenderer* sprite = m_sprites[i];
+    if (!sprite) continue;
+    if (i < m_sortedCount) ++sortedKept;
+    sprite->m_slot = static_cast<int>(kept);
+    m_sprites[kept++] = sprite;
+  }
+  m_sprites.resize(kept);
+  m_sortedCount = sortedKept;
+  m_holes = 0;
+}
+
+// Sprites that joined since the last sort sit after the sorted part. Pooled objects come
+// and go every frame, so only they are sorted, then merged into the rest; a changed
+// sorting order sorts everything again.
 void Renderer::sortSprites() {
-  if (m_holes > 0) {
-    std::erase(m_sprites, nullptr);
-    m_holes = 0;
+  const auto before = [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->m_sortingOrder != b->m_sortingOrder) return a->m_sortingOrder < b->m_sortingOrder;
+    return a->m_sequence < b->m_sequence;
+  };
+  compactSprites();
+  if (m_bResortAll) {
+    std::sort(m_sprites.begin(), m_sprites.end(), before);
+  } else {
+    const auto mid = m_sprites.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
+    std::sort(mid, m_sprites.end(), before);
+    if (mid != m_sprites.begin() && mid != m_sprites.end() && before(*mid, *(mid - 1))) {
+      // Both lists keep their capacity from frame to frame: a steady scene allocates nothing.
+      m_mergeScratch.clear();
+      std::merge(m_sprites.begin(), mid, mid, m_sprites.end(), std::back_inserter(m_mergeScratch), before);
+      m_sprites.swap(m_mergeScratch);
+    }
   }
-  if (m_bOrderDirty) {
-    std::sort(m_sprites.begin(), m_sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-      if (a->m_sortingOrder != b->m_sortingOrder) return a->m_sortingOrder < b->m_sortingOrder;
-      return a->m_sequence < b->m_sequence;
-    });
-    m_bOrderDirty = false;
-  }
+  m_bResortAll = false;
+  m_bOrderDirty = false;
+  m_sortedCount = m_sprites.size();
   for (std::size_t i = 0; i < m_sprites.size(); ++i) m_sprites[i]->m_slot = static_cast<int>(i);
 }
 
@@ -89,25 +117,22 @@ void Renderer::drawWorld(const Camera& camera) {
     const glm::mat4& m = renderer->transform().worldMatrix();
     const glm::vec2 size = sprite->worldSize();
     const glm::vec2 lo = -sprite->pivot() * size;
-    const glm::vec2 hi = lo + size;
-    const glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-    glm::vec2 corners[4];
-    glm::vec2 min(1e30f), max(-1e30f);
-    for (int i = 0; i < 4; ++i) {
-      const float wx = m[0][0] * local[i].x + m[1][0] * local[i].y + m[3][0];
-      const float wy = m[0][1] * local[i].x + m[1][1] * local[i].y + m[3][1];
-      corners[i] = {(wx - eye.x) * k + half.x, half.y - (wy - eye.y) * k};
-      min = glm::min(min, corners[i]);
-      max = glm::max(max, corners[i]);
-    }
+    // Sprite space to window pixels in one affine step: x' = origin + ax * x + ay * y.
+    const glm::vec2 ax(m[0][0] * k, -m[0][1] * k);
+    const glm::vec2 ay(m[1][0] * k, -m[1][1] * k);
+    const glm::vec2 origin = glm::vec2((m[3][0] - eye.x) * k + half.x, half.y - (m[3][1] - eye.y) * k) + ax * lo.x +
+                             ay * lo.y;
+    const glm::vec2 sx = ax * size.x;
+    const glm::vec2 sy = ay * size.y;
+    const glm::vec2 corners[4] = {origin, origin + sx, origin + sx + sy, origin + sy};
+    const glm::vec2 min = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+    const glm::vec2 max = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
     if (max.x < 0.0f || max.y < 0.0f || min.x > viewport.x || min.y > viewport.y) {
       ++m_stats.spritesCulled;
       continue;
     }
     if (!headless && !m_device->prepare(*texture)) continue;
-    const glm::vec2 uvs[4] = {sprite->uv({0.0f, 1.0f}), sprite->uv({1.0f, 1.0f}), sprite->uv({1.0f, 0.0f}),
-                              sprite->uv({0.0f, 0.0f})};
-    m_batcher.addQuad(texture, corners, uvs, GeometryBatcher::toColor(renderer->m_color));
+    m_batcher.addQuad(texture, corners, sprite->quadUVs().data(), GeometryBatcher::toColor(renderer->m_color));
     m_drawOrder.push_back(renderer);
     ++m_stats.spritesDrawn;
   }

@@ -66,7 +66,7 @@ class Renderer {
   // Registration, called by the components themselves.
   void addSprite(SpriteRenderer& sprite);
   void removeSprite(SpriteRenderer& sprite);
-  void spriteOrderChanged() { m_bOrderDirty = true; }
+  void spriteOrderChanged();
   void addCamera(Camera& camera);
   void removeCamera(Camera& camera);
 
@@ -82,8 +82,11 @@ class Renderer {
   HookList<Renderer&> m_overlay;
   GeometryBatcher m_batcher;
   std::vector<SpriteRenderer*> m_sprites;  // null slots are holes left by removals
+  std::vector<SpriteRenderer*> m_mergeScratch;
+  std::size_t m_sortedCount = 0;  // the front of m_sprites in drawing order; the rest joined since
   std::size_t m_holes = 0;
   bool m_bOrderDirty = false;
+  bool m_bResortAll = false;
   std::vector<Camera*> m_cameras;
   std::vector<const SpriteRenderer*> m_drawOrder;
   RenderStats m_stats;

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ class Sprite {
   /// The texture coordinate of a point of the sprite given as a fraction of its size
   /// (0..1 from its top-left corner).
   glm::vec2 uv(glm::vec2 unit) const { return m_uvMin + (m_uvMax - m_uvMin) * unit; }
+  /// The texture coordinates of the corners bottom-left, bottom-right, top-right, top-left,
+  /// worked out once: every frame draws every sprite with them.
+  const std::array<glm::vec2, 4>& quadUVs() const { return m_quadUVs; }
   /// The image could not be found or loaded: the sprite is drawn as nothing.
   bool missing() const { return !m_texture || m_texture->failed; }
 
@@ -76,6 +80,7 @@ class Sprite {
   glm::vec2 m_pivot;
   glm::vec2 m_uvMin;
   glm::vec2 m_uvMax;
+  std::array<glm::vec2, 4> m_quadUVs;
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;

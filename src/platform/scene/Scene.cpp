@@ -192,6 +192,7 @@ void Scene::teardown(SceneObject& object) {
       Component& c = *node->m_components[i];
       if (c.m_destroyed) continue;
       c.m_destroyed = true;
+      node->forgetLookups();
       if (c.m_liveRoutines > 0 && m_engine) m_engine->routines().stopOwner(&c);
       if (c.m_created) c.onDestroy();
       c.markDead();
@@ -210,12 +211,14 @@ void Scene::teardownComponent(Component& c) {
     c.onDisable();
   }
   c.m_destroyed = true;
+  owner.forgetLookups();
   if (c.m_liveRoutines > 0 && m_engine) m_engine->routines().stopOwner(&c);
   if (c.m_created) c.onDestroy();
   c.markDead();
   auto& list = owner.m_components;
   const auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  owner.forgetLookups();
 }
 
 void Scene::flushDestroyed() {

@@ -16,15 +16,11 @@ SceneObject::~SceneObject() {
   markDead();
   // Children first, then components, each marked dead before its memory goes.
   m_children.clear();
+  forgetLookups();
   m_components.clear();
 }
 
 bool SceneObject::componentDestroyed(const Component& c) { return c.m_destroyed; }
-
-SceneObject* SceneObject::parent() const {
-  if (!m_parent || m_parent->m_isSceneRoot) return nullptr;
-  return m_parent;
-}
 
 void SceneObject::setLayer(int layer) { m_layer = std::clamp(layer, 0, 15); }
 
@@ -75,6 +71,7 @@ Component* SceneObject::attachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->m_owner = this;
   m_components.push_back(std::move(component));
+  forgetLookups();
   if (m_activeInHierarchy) refreshComponent(*raw);
   return raw;
 }

@@ -6,6 +6,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +42,7 @@ class SceneObject : public Tracked {
   const Transform& transform() const { return m_transform; }
 
   /// The parent, or nullptr for a top-level or detached object.
-  SceneObject* parent() const;
+  SceneObject* parent() const { return m_parent && !m_parent->m_isSceneRoot ? m_parent : nullptr; }
   std::size_t childCount() const { return m_children.size(); }
   SceneObject* child(std::size_t index) const { return m_children[index].get(); }
   /// Moves the object under `parent` (nullptr: top level of the same scene), at the end of
@@ -65,13 +67,24 @@ class SceneObject : public Tracked {
   /// Adds a component built elsewhere (the template builder).
   Component* attachComponent(std::unique_ptr<Component> component);
 
-  /// The first component of type T (or derived from it), or nullptr.
+  /// The first component of type T (or derived from it), or nullptr. The last few answers
+  /// are remembered until the object's components change, so the lookups that game code
+  /// makes every tick cost no type walk.
   template <typename T>
   T* getComponent() const {
-    for (const auto& c : m_components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDestroyed(*c)) return t;
+    const void* key = &kLookupKey<T>;
+    for (const Lookup& lookup : m_lookups) {
+      if (lookup.key == key) return static_cast<T*>(lookup.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : m_components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDestroyed(*c)) {
+        found = t;
+        break;
+      }
+    }
+    remember(key, found);
+    return found;
   }
   /// Appends every component of type T to `out`, in the order they were added.
   template <typename T>
@@ -123,7 +136,22 @@ class SceneObject : public Tracked {
   friend class Transform;
   friend class Component;
 
+  /// One remembered getComponent answer: the type's key and the component (or none).
+  struct Lookup {
+    const void* key = nullptr;
+    void* found = nullptr;
+  };
+  static constexpr std::size_t kLookups = 4;
+  template <typename T>
+  static inline const char kLookupKey = 0;  // its address stands for T
+
   static bool componentDestroyed(const Component& c);
+  void remember(const void* key, void* found) const {
+    m_lookups[m_nextLookup] = Lookup{key, found};
+    m_nextLookup = (m_nextLookup + 1) % kLookups;
+  }
+  /// The components changed (one added, destroyed or removed): no answer holds any more.
+  void forgetLookups() { m_lookups.fill(Lookup{}); }
   void refreshHierarchy(bool parentActive, Scene* scene);
   void refreshComponent(Component& component);
   void detachFromParent(std::unique_ptr<SceneObject>& holder);
@@ -134,6 +162,8 @@ class SceneObject : public Tracked {
   Scene* m_scene = nullptr;
   std::vector<std::unique_ptr<SceneObject>> m_children;
   std::vector<std::unique_ptr<Component>> m_components;
+  mutable std::array<Lookup, kLookups> m_lookups{};
+  mutable std::uint8_t m_nextLookup = 0;
   int m_layer = 0;
   bool m_activeSelf = true;
   bool m_activeInHierarchy = false;

@@ -28,6 +28,9 @@ Transform* Transform::parent() const {
 
 glm::quat Transform::fromEuler(const glm::vec3& degrees) {
   const glm::vec3 r = glm::radians(degrees);
+  // A turn about the screen axis alone (nearly every turn of a 2D game): the other two
+  // factors are the identity.
+  if (degrees.x == 0.0f && degrees.y == 0.0f) return glm::angleAxis(r.z, glm::vec3(0, 0, 1));
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
@@ -40,47 +43,87 @@ glm::vec3 Transform::toEuler(const glm::quat& rotation) {
 
 void Transform::markDirty() {
   m_changed = true;
+  m_inverseDirty = true;
   // A dirty transform's whole subtree is already dirty, so the walk can stop there.
   if (m_dirty) return;
   m_dirty = true;
   for (std::size_t i = 0; i < m_owner.childCount(); ++i) m_owner.child(i)->transform().markDirty();
 }
 
+// Setting a value a transform already has changes nothing: actors that face or place
+// themselves every tick leave their subtree and their body alone while they stand still.
 void Transform::setLocalPosition(const glm::vec3& position) {
+  if (position == m_localPosition) return;
   m_localPosition = position;
   markDirty();
 }
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+  m_bWorldEulerKnown = false;
+  if (degrees == m_localEuler) return;
   m_localEuler = degrees;
   m_localRotation = fromEuler(degrees);
   markDirty();
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
-  m_localRotation = glm::normalize(rotation);
+  m_bWorldEulerKnown = false;
+  const glm::quat normalized = glm::normalize(rotation);
+  if (normalized == m_localRotation) return;
+  m_localRotation = normalized;
   m_localEuler = toEuler(m_localRotation);
   markDirty();
 }
 
 void Transform::setLocalScale(const glm::vec3& scale) {
+  if (scale == m_localScale) return;
   m_localScale = scale;
   markDirty();
 }
 
+namespace {
+
+// The product of two affine matrices (last rows 0 0 0 1), summed in the order a full 4x4
+// product sums, so it gives the same values without the terms that are known zeros.
+glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat4 out;
+  for (int c = 0; c < 3; ++c) {
+    const glm::vec4& col = b[c];
+    out[c] = a[0] * col.x + a[1] * col.y + a[2] * col.z;
+  }
+  const glm::vec4& t = b[3];
+  out[3] = a[0] * t.x + a[1] * t.y + a[2] * t.z + a[3];
+  return out;
+}
+
+}  // namespace
+
 const glm::mat4& Transform::worldMatrix() const {
   if (m_dirty) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation);
-    local = glm::scale(local, m_localScale);
+    // Rotation columns scaled, translation beside them: translate * rotate * scale.
+    const glm::mat3 r = glm::mat3_cast(m_localRotation);
+    glm::mat4 local;
+    local[0] = glm::vec4(r[0] * m_localScale.x, 0.0f);
+    local[1] = glm::vec4(r[1] * m_localScale.y, 0.0f);
+    local[2] = glm::vec4(r[2] * m_localScale.z, 0.0f);
+    local[3] = glm::vec4(m_localPosition, 1.0f);
     const Transform* p = parent();
-    m_world = p ? p->worldMatrix() * local : local;
+    m_world = p ? affineProduct(p->worldMatrix(), local) : local;
     m_dirty = false;
   }
   return m_world;
 }
 
+const glm::mat4& Transform::inverseWorldMatrix() const {
+  if (m_inverseDirty || m_dirty) {
+    m_inverse = glm::inverse(worldMatrix());
+    m_inverseDirty = false;
+  }
+  return m_inverse;
+}
+
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+  return glm::vec3(inverseWorldMatrix() * glm::vec4(world, 1.0f));
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -106,7 +149,14 @@ void Transform::setEulerAngles(const glm::vec3& worldDegrees) {
     setLocalEulerAngles(worldDegrees);
     return;
   }
-  setRotation(fromEuler(worldDegrees));
+  // Objects that face somewhere ask for the same angles frame after frame: under a parent
+  // that has not turned since, the answer is the local rotation they already have.
+  const glm::quat parentRotation = p->rotation();
+  if (m_bWorldEulerKnown && worldDegrees == m_worldEuler && parentRotation == m_worldEulerParent) return;
+  setLocalRotation(glm::inverse(parentRotation) * fromEuler(worldDegrees));
+  m_worldEuler = worldDegrees;
+  m_worldEulerParent = parentRotation;
+  m_bWorldEulerKnown = true;
 }
 
 glm::vec3 Transform::lossyScale() const {

@@ -49,6 +49,9 @@ class Transform {
   glm::vec3 up() const;
 
   const glm::mat4& worldMatrix() const;
+  /// The inverse of the world matrix, kept until the placement changes (a parent's, for
+  /// the children placed in world coordinates under it every frame).
+  const glm::mat4& inverseWorldMatrix() const;
   glm::vec3 transformPoint(const glm::vec3& local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f)); }
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 
@@ -72,7 +75,13 @@ class Transform {
   glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 m_localScale{1.0f};
   mutable glm::mat4 m_world{1.0f};
+  mutable glm::mat4 m_inverse{1.0f};
+  // The last world angles asked for under a parent, and that parent's rotation then.
+  glm::vec3 m_worldEuler{0.0f};
+  glm::quat m_worldEulerParent{1.0f, 0.0f, 0.0f, 0.0f};
+  bool m_bWorldEulerKnown = false;
   mutable bool m_dirty = true;
+  mutable bool m_inverseDirty = true;
   bool m_changed = true;
 };
 

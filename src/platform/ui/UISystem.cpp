@@ -63,8 +63,14 @@ void UISystem::layout() {
   const std::uint64_t frame = m_renderer.engine().clock().frameCount();
   if (m_bLayoutValid && m_layoutFrame == frame) return;
   m_nodes.clear();
-  std::stable_sort(m_canvases.begin(), m_canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+  // A handful of canvases, nearly always in order already: an insertion sort keeps equal
+  // orders in joining order, as a stable sort would, without the buffer one takes.
+  for (std::size_t i = 1; i < m_canvases.size(); ++i) {
+    Canvas* canvas = m_canvases[i];
+    std::size_t j = i;
+    for (; j > 0 && canvas->sortOrder() < m_canvases[j - 1]->sortOrder(); --j) m_canvases[j] = m_canvases[j - 1];
+    m_canvases[j] = canvas;
+  }
   for (Canvas* canvas : m_canvases) walk(canvas->gameObject(), canvas->placement(), *canvas);
   m_layoutFrame = frame;
   m_bLayoutValid = true;
@@ -82,6 +88,9 @@ void UISystem::walk(const SceneObject& object, const UIPlacement& placement, Can
 }
 
 void UISystem::draw(Renderer& renderer) {
+  // The frame draws the UI as it stands at its end: pointer events may have laid it out
+  // earlier in the frame, before a screen was shown (the main menu in the first frame).
+  m_bLayoutValid = false;
   layout();
   RenderDevice& device = renderer.device();
   const float height = static_cast<float>(device.outputSize().y);

@@ -1,7 +1,10 @@
 #include "PhysicsFixture.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Box2DMemory.h"
 #include "platform/scene/TemplateLibrary.h"
 
+#include <box2d/box2d.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace cg::test {
@@ -127,6 +130,65 @@ TEST_F(PhysicsBodies, FreezeRotationKeepsAnOffCentreHitFromTurningTheBody) {
     hitter->gameObject().destroy();
     steps(1);
   }
+}
+
+// A body that cannot turn and is round about its origin looks the same at any angle: an
+// object that only faces somewhere (a mob, every frame) does not set it again.
+TEST_F(PhysicsBodies, TurningARoundBodyThatCannotTurnLeavesItAloneAndAnyOtherShapeFollows) {
+  const auto boxAngle = [&](const RigidBody2D& body) {
+    for (b2Body* b = world().box2d().GetBodyList(); b; b = b->GetNext()) {
+      if (b->GetFixtureList() &&
+          reinterpret_cast<platform::Collider2D*>(b->GetFixtureList()->GetUserData().pointer)->gameObject().name() ==
+              body.gameObject().name()) {
+        return b->GetAngle();
+      }
+    }
+    return -1.0f;
+  };
+  RigidBody2D* round = ball("Round", "Mob", {0, 0});
+  round->setConstraints(Freeze::ROTATION);
+  round->setVelocity({1, 0});
+  RigidBody2D* square = ball("Square", "Mob", {10, 0});
+  box(square->gameObject(), {2, 0.5f});
+  square->gameObject().getComponent<platform::CircleCollider2D>()->setEnabled(false);
+  square->setConstraints(Freeze::ROTATION);
+  steps(1);
+  for (RigidBody2D* body : {round, square}) body->transform().setEulerAngles(glm::vec3(0, 0, 90));
+  steps(1);
+  EXPECT_FLOAT_EQ(boxAngle(*round), 0.0f);
+  EXPECT_NEAR(round->transform().eulerAngles().z, 90.0f, 1e-3f) << "the step must not turn it back";
+  EXPECT_NEAR(pos(round->gameObject()).x, 0.04f, 1e-4f) << "it still moves";
+  EXPECT_NEAR(boxAngle(*square), glm::radians(90.0f), 1e-5f);
+  const platform::Bounds bounds = square->gameObject().getComponent<platform::BoxCollider2D>()->bounds();
+  EXPECT_NEAR(bounds.max.x - bounds.min.x, 0.5f, 0.05f);
+  EXPECT_NEAR(bounds.max.y - bounds.min.y, 2.0f, 0.05f);
+  // A move with the turn moves it, angle and all.
+  round->transform().setPosition(glm::vec3(3, 0, 0));
+  steps(1);
+  EXPECT_NEAR(boxAngle(*round), glm::radians(90.0f), 1e-5f);
+  EXPECT_NEAR(round->transform().eulerAngles().z, 90.0f, 1e-3f);
+}
+
+// A big crowd overflows Box2D's step stack into a heap block taken and given back every
+// step: the block is kept and handed out again, the smallest that fits first.
+TEST(Box2DMemory, LargeBlocksGivenBackAreHandedOutAgainAndSmallOnesAreNot) {
+  platform::releaseKeptBox2DBlocks();
+  void* large = b2Alloc_Default(200 * 1024);
+  void* larger = b2Alloc_Default(400 * 1024);
+  std::memset(large, 1, 200 * 1024);
+  b2Free_Default(large);
+  b2Free_Default(larger);
+  EXPECT_EQ(platform::keptBox2DBlocks(), 2u);
+  EXPECT_EQ(b2Alloc_Default(150 * 1024), large) << "the smallest kept block that fits";
+  EXPECT_EQ(b2Alloc_Default(300 * 1024), larger);
+  EXPECT_EQ(platform::keptBox2DBlocks(), 0u);
+  b2Free_Default(large);
+  b2Free_Default(larger);
+  void* small = b2Alloc_Default(64);
+  b2Free_Default(small);
+  EXPECT_EQ(platform::keptBox2DBlocks(), 2u);
+  platform::releaseKeptBox2DBlocks();
+  EXPECT_EQ(platform::keptBox2DBlocks(), 0u);
 }
 
 TEST_F(PhysicsBodies, KinematicBodiesMoveByVelocityAndAreNotPushed) {

@@ -41,6 +41,20 @@ TEST_F(SpriteRendering, DrawsInSortingOrderAndEqualOrdersInCreationOrder) {
   c->setEnabled(true);
   step();
   EXPECT_THAT(drawn(), ElementsAre(a, b, c, d));
+
+  // Pooled objects come and go in the same frame: new and returning renderers join the
+  // rest in order, wherever they come from.
+  auto* e = addSprite("E", "DemoShapes:gem", {0.0f, 0.0f}, 1);
+  auto* f = addSprite("F", "DemoShapes:gem", {0.0f, 0.0f}, -2);
+  b->setEnabled(false);
+  a->setEnabled(false);
+  a->setEnabled(true);
+  step();
+  EXPECT_THAT(drawn(), ElementsAre(f, a, c, e, d));
+  b->setEnabled(true);
+  e->setEnabled(false);
+  step();
+  EXPECT_THAT(drawn(), ElementsAre(f, a, b, c, d));
 }
 
 TEST_F(SpriteRendering, DisabledInactiveDestroyedAndOffScreenRenderersDrawNothing) {

@@ -71,6 +71,36 @@ TEST_F(Destruction, DestroyingOneComponentKeepsTheObject) {
   EXPECT_THAT(journal, ElementsAre("a.tick", "b.tick", "a.disable", "a.destroy"));
 }
 
+// getComponent remembers its answers; they must follow every change of the components.
+TEST_F(Destruction, ComponentLookupsFollowAddedAndDestroyedComponents) {
+  struct Other : platform::Component {};
+  struct Third : platform::Component {};
+  struct Fourth : platform::Component {};
+  struct Fifth : platform::Component {};
+  SceneObject* obj = scene().createObject("A");
+  EXPECT_EQ(obj->getComponent<Recorder>(), nullptr);
+  auto* a = obj->addComponent<Recorder>(&journal, "a");
+  EXPECT_EQ(obj->getComponent<Recorder>(), a);
+  auto* b = obj->addComponent<Recorder>(&journal, "b");
+  EXPECT_EQ(obj->getComponent<Recorder>(), a);
+  // More kinds looked up than are remembered: the oldest answers make room.
+  EXPECT_EQ(obj->getComponent<Other>(), nullptr);
+  EXPECT_EQ(obj->getComponent<Third>(), nullptr);
+  auto* fourth = obj->addComponent<Fourth>();
+  EXPECT_EQ(obj->getComponent<Fourth>(), fourth);
+  EXPECT_EQ(obj->getComponent<Fifth>(), nullptr);
+  EXPECT_EQ(obj->getComponent<Recorder>(), a);
+  step();
+  a->destroy();
+  EXPECT_EQ(obj->getComponent<Recorder>(), a) << "destruction waits for the end of the frame";
+  step();
+  EXPECT_EQ(obj->getComponent<Recorder>(), b);
+  fourth->destroy();
+  step();
+  EXPECT_EQ(obj->getComponent<Fourth>(), nullptr);
+  EXPECT_EQ(obj->getComponent<platform::Component>(), b);
+}
+
 TEST_F(Destruction, DestroyHookMayDestroyOtherObjectsInTheSameFlush) {
   struct Chain : platform::Component {
     Ref<SceneObject> next;

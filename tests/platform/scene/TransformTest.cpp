@@ -2,6 +2,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 namespace cg::test {
@@ -88,6 +89,69 @@ TEST_F(TransformTest, SetWorldPositionUnderARotatedParent) {
   b->transform().setPosition(glm::vec3(0, 0, 0));
   expectNear(b->transform().position(), glm::vec3(0, 0, 0));
   expectNear(b->transform().localPosition(), glm::vec3(-5, 5, 0));
+}
+
+TEST_F(TransformTest, WorldMatrixIsTheProductOfTheLocalPlacementsDownTheChain) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  SceneObject* c = b->createChild("C");
+  a->transform().setLocalPosition(glm::vec3(3, -2, 1));
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 30));
+  a->transform().setLocalScale(glm::vec3(2, 2, 1));
+  b->transform().setLocalPosition(glm::vec3(1, 4, 0));
+  b->transform().setLocalEulerAngles(glm::vec3(10, 20, -75));
+  b->transform().setLocalScale(glm::vec3(-1, 0.5f, 3));
+  c->transform().setLocalPosition(glm::vec3(-2, 0.5f, 2));
+  const auto local = [](const platform::Transform& t) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()),
+                      t.localScale());
+  };
+  const glm::mat4 expected = local(a->transform()) * local(b->transform()) * local(c->transform());
+  const glm::mat4& world = c->transform().worldMatrix();
+  for (int col = 0; col < 4; ++col) {
+    for (int row = 0; row < 4; ++row) EXPECT_NEAR(world[col][row], expected[col][row], 1e-5f) << col << "," << row;
+  }
+}
+
+TEST_F(TransformTest, WorldPositionsSetUnderAParentFollowItsLaterMoves) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  a->transform().setLocalPosition(glm::vec3(5, 5, 0));
+  b->transform().setPosition(glm::vec3(1, 1, 0));
+  expectNear(b->transform().localPosition(), glm::vec3(-4, -4, 0));
+  // The parent turns and moves: a world position set afterwards uses its new placement.
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 90));
+  a->transform().setLocalPosition(glm::vec3(-3, 0, 0));
+  b->transform().setPosition(glm::vec3(1, 1, 0));
+  expectNear(b->transform().position(), glm::vec3(1, 1, 0));
+  expectNear(b->transform().localPosition(), glm::vec3(1, -4, 0));
+}
+
+TEST_F(TransformTest, TheSameWorldAnglesAskedAgainAfterTheParentOrTheObjectTurnedStillHold) {
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  b->transform().setEulerAngles(glm::vec3(0, 0, 30));
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 50));
+  b->transform().setEulerAngles(glm::vec3(0, 0, 30));
+  EXPECT_NEAR(b->transform().eulerAngles().z, 30.0f, 1e-3f);
+  EXPECT_NEAR(b->transform().localEulerAngles().z, 340.0f, 1e-3f);
+  b->transform().setLocalEulerAngles(glm::vec3(0, 0, 5));
+  b->transform().setEulerAngles(glm::vec3(0, 0, 30));
+  EXPECT_NEAR(b->transform().eulerAngles().z, 30.0f, 1e-3f);
+}
+
+TEST_F(TransformTest, SettingTheSamePlacementAgainIsNoChange) {
+  SceneObject* a = scene().createObject("A");
+  a->transform().setLocalPosition(glm::vec3(1, 2, 0));
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 40));
+  a->transform().setLocalScale(glm::vec3(2, 2, 1));
+  a->transform().clearChanged();
+  a->transform().setLocalPosition(glm::vec3(1, 2, 0));
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 40));
+  a->transform().setLocalScale(glm::vec3(2, 2, 1));
+  EXPECT_FALSE(a->transform().hasChanged());
+  a->transform().setLocalEulerAngles(glm::vec3(0, 0, 41));
+  EXPECT_TRUE(a->transform().hasChanged());
 }
 
 TEST_F(TransformTest, HasChangedIsSetByAnAncestorMove) {

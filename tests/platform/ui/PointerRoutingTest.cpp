@@ -65,6 +65,21 @@ TEST_F(PointerRouting, ClickGoesToTheTopmostWidgetAndNeverToAHiddenOne) {
   (void)lower;
 }
 
+// A pointer event lays the UI out early in the frame; a screen shown later in that frame
+// (the main menu at start-up) must still be drawn in it, not one frame late.
+TEST_F(PointerRouting, ScreenShownAfterAPointerEventIsDrawnInThatFrame) {
+  platform::SceneObject* screenObject = imageBox(root, "Menu", {960.0f, 540.0f}, {400.0f, 200.0f});
+  screenObject->setActive(false);
+  step();
+  ASSERT_EQ(ui().graphicCount(), 0u);
+  // After the input's own frame-start hook: the pointer has been routed by then.
+  auto show = engine().frameStartHooks().add([&] { screenObject->setActive(true); }, 100);
+  input().injectPointerMove(screen({960.0f, 540.0f}));
+  step();
+  EXPECT_EQ(ui().graphicCount(), 1u);
+  EXPECT_GT(platform::Renderer::current()->stats().overlayDrawCalls, 0);
+}
+
 TEST_F(PointerRouting, ClickNeedsPressAndReleaseOnTheSameButton) {
   button(root, "A", {300, 300}, {200, 200}, lowerClicks);
   button(root, "B", {800, 300}, {200, 200}, upperClicks);
