@@ -21,9 +21,9 @@ constexpr std::size_t kKept = 4;
 
 std::array<BlockHeader*, kKept> s_kept{};
 
-BlockHeader* headerOf(void* p) { return static_cast<BlockHeader*>(p) - 1; }
+[[maybe_unused]] BlockHeader* headerOf(void* p) { return static_cast<BlockHeader*>(p) - 1; }
 
-void* takeKept(std::size_t size) {
+[[maybe_unused]] void* takeKept(std::size_t size) {
   // The smallest kept block that fits.
   std::size_t best = kKept;
   for (std::size_t i = 0; i < kKept; ++i) {
@@ -54,6 +54,9 @@ void releaseKeptBox2DBlocks() {
 
 }  // namespace cg::platform
 
+// A Box2D linked statically (the web build's) brings its own definitions, which the
+// linker must keep: the engine then keeps no blocks, and Box2D uses the C allocator.
+#ifndef CG_BOX2D_STATIC
 using cg::platform::BlockHeader;
 
 void* b2Alloc_Default(int32 size) {
@@ -91,3 +94,5 @@ void b2Free_Default(void* mem) {
   }
   std::free(block);
 }
+
+#endif  // CG_BOX2D_STATIC
