@@ -16,7 +16,7 @@ struct alignas(std::max_align_t) BlockHeader {
 };
 // Below this Box2D's own pools keep what they take (chunks of its block allocator, tree
 // growth); the large blocks are the stack's overflow, taken and given back every step.
-constexpr std::size_t kKeepFrom = 16 * 1024;
+[[maybe_unused]] constexpr std::size_t kKeepFrom = 16 * 1024;
 constexpr std::size_t kKept = 4;
 
 std::array<BlockHeader*, kKept> s_kept{};

@@ -154,7 +154,10 @@ FileResult PrefsFile::openReadOnly(const std::filesystem::path& file, int busyMs
   if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return fail("cannot open");
   setBusyTimeout(busyMs);
   FileResult result = readSchema();
-  if (result.ok() || (result.code & 0xFF) != SQLITE_READONLY) return result;
+  // SQLite says READONLY or CANTOPEN, by file system, when it cannot make the
+  // shared-memory file of a WAL store in a folder that cannot be written.
+  const int primary = result.code & 0xFF;
+  if (result.ok() || (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN)) return result;
   // A WAL file in a folder that cannot be written, with no shared-memory file beside it:
   // SQLite cannot read it the usual way. With no log holding newer pages, the file is the
   // whole store and can be read as it stands.

@@ -295,6 +295,8 @@ TEST_F(PrefsStoreTest, AReadOnlyFolderWithAHealthyStoreIsReadAndGetsItsOwnSenten
   if (child == 0) {
     constexpr uid_t kNobody = 65534;
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+    // Some roots (a chroot made by mktemp) cannot be crossed by other users at all.
+    if (access(file().c_str(), R_OK) != 0) _exit(20);
     PrefsStore store;
     if (store.open(file())) _exit(11);  // it must not claim it can save
     if (store.getInt("gun_2_level") != 4 || store.getString("inventory") != "crystals:120") _exit(12);
@@ -306,6 +308,7 @@ TEST_F(PrefsStoreTest, AReadOnlyFolderWithAHealthyStoreIsReadAndGetsItsOwnSenten
   ASSERT_EQ(waitpid(child, &status, 0), child);
   fs::permissions(m_dir.path(), fs::perms::owner_all);
   ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 20) GTEST_SKIP() << "the unprivileged user cannot reach the temporary folder here";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot drop root; 11: opened for saving; 12: progress not read; "
                                        "13: no sentence; 14: moved aside";
   EXPECT_TRUE(fs::exists(file()));
