@@ -8,6 +8,7 @@
 #include "actors/PlayerBev.h"
 #include "config/ItemConfig.h"
 #include "config/MobConfig.h"
+#include "config/PortalSpawnMobConfig.h"
 #include "persist/HandlerItem.h"
 #include "app/Autoplay.h"
 #include "app/LevelRunner.h"
@@ -81,6 +82,17 @@ TEST_F(LevelRun, PlaysTheLevelsInTurnAndReportsPortalsAndMobs) {
   EXPECT_EQ(report["levels"][0]["portals"]["count"], 2);
   EXPECT_EQ(report["levels"][0]["portals"]["ids"], nlohmann::json::array({1, 1}));
   EXPECT_EQ(report["levels"][0]["mobsSpawned"]["101"], runner.entries()[0].mobsSpawned.at(101));
+  // Each level's game seconds, which the balance curve reads: level 1's two portals of
+  // row 1 release their last mob no sooner than count x interval after the start, and the
+  // level ends soon after (the runner kills each mob 0.5 s after it appears).
+  const PortalSpawnMobType& first = *PortalSpawnMobConfig::Instance().findPortalSpawnMobType(1);
+  const auto& chasers = first.m_listMobCountInfo.front();
+  const double interval = first.m_interval * 0.001;
+  const double seconds = report["levels"][0]["seconds"].get<double>();
+  EXPECT_DOUBLE_EQ(seconds, runner.entries()[0].seconds);
+  EXPECT_GE(seconds, chasers.m_minCount * interval);
+  EXPECT_LE(seconds, chasers.m_maxCount * interval + 10.0);
+  EXPECT_GT(report["levels"][1]["seconds"].get<double>(), 0.0);
 }
 
 TEST_F(LevelRun, TakesOverARunSomeoneElseStarted) {
