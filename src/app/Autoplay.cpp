@@ -15,6 +15,7 @@
 #include "levels/HandlerCheckpoint.h"
 #include "persist/HandlerItem.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -69,6 +70,13 @@ float Autoplay::nearestMobDistance(glm::vec2 pos, glm::vec2* nearestPos) {
     }
   }
   return best;
+}
+
+bool Autoplay::mobInSight(glm::vec2 pos) {
+  const platform::PhysicsWorld* physics = platform::PhysicsWorld::current();
+  // What stops the player's bullets also hides a mob from its aim.
+  const unsigned mask = physics ? physics->collisionMask("BallCollider") : 0u;
+  return HandlerPlayer::searchAimTarget(pos, mask) != 0;
 }
 
 bool Autoplay::pressStart() {
@@ -274,9 +282,13 @@ void Autoplay::fight(PlayerBev& player) {
   glm::vec2 nearestPos = pos;
   const float nearest = nearestMobDistance(pos, &nearestPos);
   // Once every portal has closed the level waits on the stragglers: a person goes after
-  // one the gun cannot reach (a boss pushed into a corner) instead of circling the crystal.
+  // one the gun cannot reach (a boss pushed into a corner) instead of circling the crystal,
+  // and one it cannot see (behind a rock) as well: shooting into the rock from the edge of
+  // the gun's reach would never end the level.
   const BattleState* battle = BattleState::Instance();
-  const bool hunt = gun && battle && !battle->hasOpenPortal() && nearest < 1e8f && nearest > gun->getSkillDistance();
+  const bool hunt = gun && battle && !battle->hasOpenPortal() && nearest < 1e8f &&
+                    (nearest > gun->getSkillDistance() ||
+                     (nearest >= HandlerPlayer::c_minAimDistance && !mobInSight(pos)));
   command->makePlayerStartMove(hunt ? glm::normalize(nearestPos - pos) : chooseDirection(pos));
   // Fire only with a mob within the gun's reach: a person does not spend mana on nothing.
   if (!gun || nearest <= gun->getSkillDistance()) command->makePlayerDoAtk();

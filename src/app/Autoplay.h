@@ -79,6 +79,8 @@ class Autoplay : public platform::Component {
   static glm::vec2 chooseDirection(glm::vec2 pos);
   /// Distance to the nearest active mob, or a huge number.
   static float nearestMobDistance(glm::vec2 pos, glm::vec2* nearestPos = nullptr);
+  /// A mob the gun can aim at from `pos`: nothing that stops a bullet lies between.
+  static bool mobInSight(glm::vec2 pos);
 
   int runsStarted() const { return m_runsStarted; }
   int cardsPicked() const { return m_cardsPicked; }

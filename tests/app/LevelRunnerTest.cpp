@@ -1,10 +1,14 @@
 #include "LevelFixture.h"
 #include "PBHandlerBattleCache.pb.h"
 #include "actors/CrystalBev.h"
+#include "actors/HandlerMob.h"
 #include "actors/HandlerPlayer.h"
 #include "actors/HitValues.h"
+#include "actors/MobBev.h"
 #include "actors/PlayerBev.h"
 #include "config/ItemConfig.h"
+#include "config/MobConfig.h"
+#include "config/PortalSpawnMobConfig.h"
 #include "persist/HandlerItem.h"
 #include "app/Autoplay.h"
 #include "app/LevelRunner.h"
@@ -12,7 +16,10 @@
 #include "levels/HandlerCheckpoint.h"
 #include "levels/PortalBev.h"
 #include "persist/Base64.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody2D.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -75,6 +82,17 @@ TEST_F(LevelRun, PlaysTheLevelsInTurnAndReportsPortalsAndMobs) {
   EXPECT_EQ(report["levels"][0]["portals"]["count"], 2);
   EXPECT_EQ(report["levels"][0]["portals"]["ids"], nlohmann::json::array({1, 1}));
   EXPECT_EQ(report["levels"][0]["mobsSpawned"]["101"], runner.entries()[0].mobsSpawned.at(101));
+  // Each level's game seconds, which the balance curve reads: level 1's two portals of
+  // row 1 release their last mob no sooner than count x interval after the start, and the
+  // level ends soon after (the runner kills each mob 0.5 s after it appears).
+  const PortalSpawnMobType& first = *PortalSpawnMobConfig::Instance().findPortalSpawnMobType(1);
+  const auto& chasers = first.m_listMobCountInfo.front();
+  const double interval = first.m_interval * 0.001;
+  const double seconds = report["levels"][0]["seconds"].get<double>();
+  EXPECT_DOUBLE_EQ(seconds, runner.entries()[0].seconds);
+  EXPECT_GE(seconds, chasers.m_minCount * interval);
+  EXPECT_LE(seconds, chasers.m_maxCount * interval + 10.0);
+  EXPECT_GT(report["levels"][1]["seconds"].get<double>(), 0.0);
 }
 
 TEST_F(LevelRun, TakesOverARunSomeoneElseStarted) {
@@ -247,6 +265,38 @@ TEST_F(LevelRun, AStandInPlayerRevivesOnceByTheAdThenSettlesAndTheReportSaysSo) 
   EXPECT_EQ(added, player->getTally(PlayerBev::TallyType::GOLD) / 50 + 40);
   EXPECT_EQ(report["crystalsAfter"].get<int>(), HandlerItem::Instance()->getItemCount(ItemConfig::c_itemCrystal));
   EXPECT_EQ(report["crystalsAfter"].get<int>(), added);
+}
+
+
+// Once the portals have closed, a straggler in the map's corner behind a rock (as seen
+// from the crystal) is within the gun's reach from the edge of that reach, but every
+// bolt hits the rock: the stand-in player has to go after it, or the level never ends.
+TEST_F(LevelRun, AStandInPlayerGoesAfterAStragglerItsGunCannotSee) {
+  app::Autoplay::install(scene());
+  for (int i = 0; i < 600 && !HandlerPlayer::Instance()->getSelfPlayerBev(); ++i) step();
+  ASSERT_NE(HandlerPlayer::Instance()->getSelfPlayerBev(), nullptr);
+  for (const auto& portal : checkpoint().portals()) {
+    if (PortalBev* bev = portal.get()) bev->gameObject().destroy();
+  }
+  HandlerMob::Instance()->clearAllMob();
+  step();
+  ASSERT_FALSE(checkpoint().hasOpenPortal());
+
+  // Standing still (its behaviour off) beyond Rock0 at (-15, -13).
+  const glm::vec2 corner(-20.8f, -16.8f);
+  platform::SceneObject* mob = HandlerMob::Instance()->spawnMob(*MobConfig::Instance().findMobType(101), corner);
+  ASSERT_NE(mob, nullptr);
+  if (platform::SceneObject* ai = mob->getComponent<MobBev>()->m_aiGameObj.get()) ai->setActive(false);
+  mob->transform().setPosition(glm::vec3(corner, 0.0f));
+  if (auto* body = mob->getComponent<platform::RigidBody2D>()) body->setVelocity(glm::vec2(0.0f));
+  platform::PhysicsWorld::current()->syncTransforms();
+  const MobBev* straggler = mob->getComponent<MobBev>();
+  ASSERT_FALSE(app::Autoplay::mobInSight(glm::vec2(-12.7f, -11.0f))) << "the rock hides it from the edge of the reach";
+
+  for (int i = 0; i < 60 * 40 && straggler->isAlive(); ++i) step();
+  EXPECT_FALSE(straggler->isAlive()) << "the player still at "
+                                     << HandlerPlayer::Instance()->getSelfPlayerBev()->transform().position().x << ", "
+                                     << HandlerPlayer::Instance()->getSelfPlayerBev()->transform().position().y;
 }
 
 }  // namespace
