@@ -150,7 +150,7 @@ def caption(text, font=42, color=DARK):
 
 def switch(name, text, pos, tint, text_color=DARK):
     """A button whose image colour the screen sets to show a choice; the tint gives its hue."""
-    return {"name": name, "components": [rect((240, 110), pos), {"type": "Image", "fields": {"cornerRadius": 24}},
+    return {"name": name, "components": [rect((240, 120), pos), {"type": "Image", "fields": {"cornerRadius": 24}},
                                          {"type": "Button", "fields": {"normalColor": tint}}],
             "children": [caption(text, 42, text_color)]}
 
@@ -181,7 +181,7 @@ def write_template(tree):
 def setting():
     """The settings: the music switch and the language authored here, the option rows
     made by the screen from the row templates."""
-    step = lambda name, text, x: {"name": name, "components": [rect((120, 110), (x, 0)), {"type": "Image", "fields": {
+    step = lambda name, text, x: {"name": name, "components": [rect((120, 120), (x, 0)), {"type": "Image", "fields": {
         "color": [0.3, 0.85, 0.95, 1], "cornerRadius": 24}}, {"type": "Button"}], "children": [caption(text, 56)]}
     value = label("Value", "100%", (300, 50), (-280, -32), 34, CYAN)
     value["components"][1]["fields"]["align"] = "left"
