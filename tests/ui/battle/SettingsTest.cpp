@@ -1,6 +1,10 @@
 #include "GameFixture.h"
+#include "PBHandlerBattleCache.pb.h"
 #include "config/MultiLanguage.h"
+#include "core/HandlerMgr.h"
 #include "fx/SoundMgr.h"
+#include "levels/HandlerCheckpoint.h"
+#include "persist/MessageText.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/log/Log.h"
@@ -124,6 +128,21 @@ TEST_F(Settings, TheMusicFollowsTheSwitchAcrossRunsAndBackToTheMenu) {
   UIMgr::Instance()->showUI(UIMgr::UI_NAME_START_SELECT);
   EXPECT_EQ(audio().musicStarts(), afterOn + 1);
   EXPECT_EQ(heardTrack(), kMenuMusic);
+}
+
+TEST_F(Settings, ResumingTheSuspendedRunPlaysTheBattleMusic) {
+  launch();
+  PrefsStore::shared().setString(HandlerMgr::m_strBattleCache, persist::writeMessageText(makeRestorableRun()));
+  step();
+  restartGame();
+  step();
+  ASSERT_EQ(heardTrack(), kMenuMusic);
+  const auto starts = audio().musicStarts();
+  menuButton("BtnLastBattle").click();
+  step();
+  ASSERT_EQ(HandlerCheckpoint::Instance()->CurrLevel(), 7);
+  EXPECT_EQ(heardTrack(), kBattleMusic);
+  EXPECT_EQ(audio().musicStarts(), starts + 1);
 }
 
 TEST_F(Settings, TheSoundButtonsSwitchTheMusicShowTheChoiceAndAreRemembered) {
