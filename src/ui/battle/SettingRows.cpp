@@ -19,6 +19,9 @@ constexpr SettingRow soundRow(SettingRow::Kind kind, std::string_view labelKey) 
                     }};
 }
 
+// One entry per row, in the order shown. A toggle kept by its owner, for instance:
+//   SettingRow{SettingRow::Kind::TOGGLE, "UISetting_HitFlash", &Feedback::hitFlashValue, &Feedback::setHitFlashValue},
+// with the label key's texts in MultiLanguageConfig.txtpb and in LocalisedKeys' screen keys.
 constexpr std::array c_rows = {
     soundRow<&SoundMgr::MusicVolume, &SoundMgr::setMusicVolume>(SettingRow::Kind::SLIDER, "UISetting_MusicVolume"),
     soundRow<&SoundMgr::SoundVolume, &SoundMgr::setSoundVolume>(SettingRow::Kind::SLIDER, "UISetting_SoundVolume"),
