@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the layouts of the revive, settlement and ad stand-in screens
+"""Writes the layouts of the revive, settlement, ad stand-in and settings screens
 (assets/screens/UIRevive.json, UIDeadSettlement.json, UIVictorySettlement.json,
-UIAdStandIn.json). The layouts share one panel style, so they are made here from a few
+UIAdStandIn.json, UISetting.json with its row templates under assets/templates/UI/). The layouts share one panel style, so they are made here from a few
 helpers rather than edited by hand; run it after changing a helper and commit the JSON."""
 
 import json
@@ -99,6 +99,7 @@ def menu():
     with open(path, encoding="utf-8") as f:
         tree = json.load(f)
     keep = [c for c in tree["children"] if c["name"] in ("Background", "Title", "BtnStart")]
+    keep.insert(2, button("BtnSetting", "UIStartSelect_Setting", (800, 460), (240, 120), (0.6, 0.65, 0.72, 1)))
     for c in keep:
         if c["name"] == "Title":
             c["components"][0]["fields"]["anchoredPosition"] = [0, 360]
@@ -136,3 +137,81 @@ def menu():
 
 
 menu()
+
+TEMPLATES = os.path.join(ROOT, "..", "templates", "UI")
+DARK = [0.04, 0.12, 0.18, 1]
+
+
+def caption(text, font=42, color=DARK):
+    return {"name": "Label", "components": [full(), {"type": "TextLabel", "fields": {
+        "text": text, "fontSize": font, "color": color, "raycastTarget": False, "shrinkToFit": True,
+        "minFontSize": 28}}]}
+
+
+def switch(name, text, pos, tint, text_color=DARK):
+    """A button whose image colour the screen sets to show a choice; the tint gives its hue."""
+    return {"name": name, "components": [rect((240, 120), pos), {"type": "Image", "fields": {"cornerRadius": 24}},
+                                         {"type": "Button", "fields": {"normalColor": tint}}],
+            "children": [caption(text, 42, text_color)]}
+
+
+ON_TINT = [0.3, 0.85, 0.95, 1]
+LANGUAGE_TINT = [0.42, 0.58, 0.75, 1]
+
+
+def row(name, key, children, value_line=False):
+    """A row of the settings: its name on the left, its controls on the right."""
+    name_label = label("Label", key, (300, 70 if value_line else 110), (-280, 22 if value_line else 0), 42)
+    name_label["components"][1]["fields"]["align"] = "left"
+    return {"name": name, "components": [rect((860, 120))], "children": [name_label] + children}
+
+
+def toggle_row(name, key, on_name="BtnOn", off_name="BtnOff"):
+    return row(name, key, [switch(on_name, "UISetting_SoundOn", (0, 0), ON_TINT),
+                           switch(off_name, "UISetting_SoundOff", (290, 0), ON_TINT)])
+
+
+def write_template(tree):
+    os.makedirs(TEMPLATES, exist_ok=True)
+    with open(os.path.join(TEMPLATES, tree["name"] + ".json"), "w", encoding="utf-8") as f:
+        json.dump(tree, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def setting():
+    """The settings: the music switch and the language authored here, the option rows
+    made by the screen from the row templates."""
+    step = lambda name, text, x: {"name": name, "components": [rect((120, 120), (x, 0)), {"type": "Image", "fields": {
+        "color": [0.3, 0.85, 0.95, 1], "cornerRadius": 24}}, {"type": "Button"}], "children": [caption(text, 56)]}
+    value = label("Value", "100%", (300, 50), (-280, -32), 34, CYAN)
+    value["components"][1]["fields"]["align"] = "left"
+    slider = {"name": "Slider", "components": [rect((260, 44), (150, 0)), {"type": "Slider", "fields": {
+        "maxValue": 100, "value": 100, "wholeNumbers": True, "fillRect": "Slider/Fill"}}], "children": [
+        {"name": "Back", "components": [full(), {"type": "Image", "fields": {
+            "color": [0.06, 0.08, 0.13, 1], "cornerRadius": 22, "raycastTarget": False}}]},
+        {"name": "Fill", "components": [full(), {"type": "Image", "fields": {
+            "color": CYAN, "cornerRadius": 22, "raycastTarget": False}}]}]}
+    write_template(row("SettingRowSlider", "", [step("BtnLess", "−", -55), slider, step("BtnMore", "+", 355), value],
+                       value_line=True))
+    write_template(toggle_row("SettingRowToggle", ""))
+    language = row("LanguageRow", "UISetting_Language", [
+        switch("BtnChinese", "UISetting_Chinese", (0, 0), LANGUAGE_TINT, WHITE),
+        switch("BtnEnglish", "UISetting_English", (290, 0), LANGUAGE_TINT, WHITE)])
+    top = lambda size, pos: {"type": "RectLayout", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                                              "size": list(size), "anchoredPosition": list(pos)}}
+    bottom = lambda size, pos: {"type": "RectLayout", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+                                                                 "size": list(size), "anchoredPosition": list(pos)}}
+    title = label("Title", "UISetting_Title", (1000, 110), (0, 0), 64, CYAN)
+    title["components"][0] = top((1000, 110), (0, -90))
+    close = button("BtnClose", "UISetting_Close", (0, 0), (400, 130), (0.6, 0.65, 0.72, 1))
+    close["components"][0] = bottom((400, 130), (0, 95))
+    write(screen("UISetting", "UISetting", {
+        "m_btnSoundOpen": "Panel/Rows/SoundRow/BtnOn", "m_btnSoundClose": "Panel/Rows/SoundRow/BtnOff",
+        "m_btnChinese": "Panel/Rows/LanguageRow/BtnChinese", "m_btnEnglish": "Panel/Rows/LanguageRow/BtnEnglish",
+        "m_btnClose": "Panel/BtnClose", "m_transRows": "Panel/Rows", "m_panel": "Panel"}, [
+        title,
+        {"name": "Rows", "components": [full()], "children": [toggle_row("SoundRow", "UISetting_Music"), language]},
+        close], panel=(1800, 620)))
+
+
+setting()

@@ -43,3 +43,5 @@ shot demo --demo --frames 30
 shot battle --autoplay --touch --seed 2 --frames 600
 # The cards after level 1, taken when the screen opens.
 shot cards --autoplay --seed 3 --levels 2 --debug-kill-mobs-after 0.3 --stop-on-screen UIBuff
+# The settings over the main menu, opened from the menu's button, in English.
+shot settings --lang en --stop-on-screen UISetting

@@ -5,6 +5,7 @@
 #include "core/GameMgr.h"
 #include "core/HandlerMgr.h"
 #include "fx/ResPool.h"
+#include "fx/SoundMgr.h"
 #include "platform/ads/AdServices.h"
 #include "platform/ads/StandInAdService.h"
 #include "platform/scene/Engine.h"
@@ -28,6 +29,8 @@ bool buildGameScene(platform::Engine& engine) {
   }
   // The pool exists before any handler spawns bullets, effects or drops through it.
   scene.createObject("ResPool")->addComponent<ResPool>();
+  // The music and the player's sound settings, applied before anything is heard.
+  SoundMgr::create(scene);
   // The world is seen through the rig that follows the local player once there is one.
   CameraFollow::createRig(scene);
   scene.createObject("HandlerMgr")->addComponent<HandlerMgr>();

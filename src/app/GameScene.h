@@ -2,6 +2,7 @@
 // Assembles the game scene at start-up, in the order the game relies on:
 //   1. "ConfigMgr"  — loads the configuration; every later step may read it;
 //   2. "ResPool"    — the pool of short-lived objects (bullets, effects, drops);
+//      "SoundMgr"   — the music (the menu's from now on) and the stored sound settings;
 //      "CameraRig"  — the world camera, which follows the local player;
 //   3. "HandlerMgr" — the key-value cache, the eight handlers, the suspended run;
 //   4. "UIRoot"     — the canvas, every screen, and UIMgr;

@@ -17,6 +17,7 @@
 #include "core/HandlerMgr.h"
 #include "core/base/BattleState.h"
 #include "core/base/HandlerCache.h"
+#include "fx/SoundMgr.h"
 #include "levels/HandlerCheckpoint.h"
 #include "levels/PortalBev.h"
 #include "persist/HandlerItem.h"
@@ -206,6 +207,7 @@ bool LevelRunner::startRun() {
   if (!camera) camera = m_engine.scene().createObject("LevelRunnerCamera")->addComponent<platform::Camera>();
   camera->setHalfHeight(c_cameraHalfHeight);
   m_bPlaying = true;
+  if (SoundMgr* sound = SoundMgr::Instance()) sound->playerBattle();
   return startLevel();
 }
 

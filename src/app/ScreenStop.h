@@ -3,7 +3,9 @@
 // picture is taken a couple of frames later (so the screen has laid out and drawn its
 // content) and the run stops. Lets CI and designers capture any screen. "Screen/Path"
 // waits instead for the object at that path inside the screen to show (a panel of one
-// mode, such as "UIBattle/BtnNextLevel" for the battle HUD between levels).
+// mode, such as "UIBattle/BtnNextLevel" for the battle HUD between levels). A screen
+// that only a button of another screen opens (the settings, from the main menu) is
+// opened by pressing that button once it shows.
 
 #include "platform/scene/HookList.h"
 
@@ -38,6 +40,7 @@ class ScreenStop {
 
  private:
   void watch();
+  void pressOpener();
   const platform::SceneObject* watched() const;
 
   platform::Engine& m_engine;
@@ -46,6 +49,7 @@ class ScreenStop {
   std::filesystem::path m_file;
   platform::HookList<>::Token m_hook;
   bool m_bOpened = false;
+  bool m_bOpenerPressed = false;
 };
 
 }  // namespace cg::app

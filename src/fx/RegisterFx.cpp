@@ -4,6 +4,7 @@
 #include "fx/ResMarkInfo.h"
 #include "fx/ResPool.h"
 #include "fx/Rotate.h"
+#include "fx/SoundMgr.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace cg {
@@ -13,6 +14,10 @@ void registerFxComponents(platform::ComponentRegistry& registry) {
   registry.add<ResMarkInfo>("ResMarkInfo");
   registry.add<FadeOut>("FadeOut").field("delaySecond", &FadeOut::delaySecond);
   registry.add<Rotate>("Rotate");
+  registry.add<SoundMgr>("SoundMgr")
+      .field("m_bgm", &SoundMgr::m_bgm)
+      .field("m_battle", &SoundMgr::m_battle)
+      .field("m_click", &SoundMgr::m_click);
 }
 
 }  // namespace cg

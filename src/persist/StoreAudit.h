@@ -19,9 +19,10 @@ class PrefsStore;
 namespace cg::persist {
 
 /// Every top-level key the game stores.
-inline constexpr std::array<std::string_view, 7> c_gameKeys = {
+inline constexpr std::array<std::string_view, 9> c_gameKeys = {
     "MsgPB.LstStrData", "MsgPB.LstBoolData", "MsgPB.LstInt32Data", "MsgPB.LstInt64Data",
-    "battle_cache",     "currLanguageIndex", "soundOpen"};
+    "battle_cache",     "currLanguageIndex", "soundOpen",
+    "musicVolume",      "soundVolume"};
 
 /// The game key that `key` looks like a damaged form of, if any: not a game key or a
 /// backup itself, and at most two single-character edits from one (the nearest wins).

@@ -3,13 +3,17 @@
 #include "config/MultiLanguage.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/UIClickSound.h"
 
 namespace cg {
 
 using platform::SceneObject;
 using platform::TextLabel;
 
-void UIBevBase::onCreate() { setTextLanguageCache(gameObject()); }
+void UIBevBase::onCreate() {
+  setTextLanguageCache(gameObject());
+  addClickSounds(gameObject(), m_clickSoundTokens);
+}
 
 void UIBevBase::doShow() { gameObject().setActive(true); }
 

@@ -3,11 +3,13 @@
 // showing it activates it, hiding deactivates it. Screens are authored inactive, so
 // their creation step runs the first time they are shown: it localises every text label
 // of the screen's subtree, remembering each label's authored text as its key, so that a
-// language change can localise them again.
+// language change can localise them again. Its buttons play the interface's click.
 
 #include "platform/scene/Component.h"
+#include "platform/scene/HookList.h"
 
 #include <string>
+#include <vector>
 
 namespace cg {
 
@@ -34,8 +36,12 @@ class UIBevBase : public platform::Component {
   void refreshTextLanguage(platform::SceneObject& gbRoot);
 
  protected:
-  /// Caches and localises the screen's labels. Overrides call `setTextLanguageCache`.
+  /// Caches and localises the screen's labels and gives its buttons the click sound.
+  /// Overrides call `setTextLanguageCache`.
   void onCreate() override;
+
+ private:
+  std::vector<platform::HookList<>::Token> m_clickSoundTokens;
 };
 
 }  // namespace cg

@@ -11,6 +11,7 @@
 #include "core/HandlerMgr.h"
 #include "core/base/HandlerCache.h"
 #include "core/base/HandlerTime.h"
+#include "fx/SoundMgr.h"
 #include "levels/HandlerCheckpoint.h"
 #include "persist/Base64.h"
 #include "persist/CacheData.h"
@@ -212,7 +213,9 @@ TEST_F(StartUp, ARunWithAFieldOfANewerSchemaIsRestoredAndSavedWithIt) {
 TEST(GameKeys, TheStoreAuditKnowsEveryTopLevelKeyOfTheGame) {
   const std::string_view keys[] = {CacheData::c_strKey,   CacheData::c_boolKey,
                                    CacheData::c_int32Key, CacheData::c_int64Key,
-                                   kBattleCache,          MultiLanguage::c_prefLanguageIndex};
+                                   kBattleCache,          MultiLanguage::c_prefLanguageIndex,
+                                   SoundMgr::m_strSoundOpen, SoundMgr::c_strMusicVolume,
+                                   SoundMgr::c_strSoundVolume};
   for (const std::string_view key : keys) {
     EXPECT_NE(std::find(persist::c_gameKeys.begin(), persist::c_gameKeys.end(), key), persist::c_gameKeys.end())
         << key;

@@ -103,7 +103,7 @@ void AudioService::playMusic(const void* owner, AudioClip& clip, bool loop, floa
   m_music.volume = clampVolume(volume);
   m_music.startTime = m_engine.clock().realTime();
   ++m_music.starts;
-  m_backend->playMusic(clip.m_native, loop, m_music.volume);
+  m_backend->playMusic(clip.m_native, loop, musicHeardVolume());
 }
 
 void AudioService::stopMusic(const void* owner) {
@@ -115,8 +115,15 @@ void AudioService::stopMusic(const void* owner) {
 void AudioService::setMusicVolume(const void* owner, float volume) {
   if (owner != m_music.owner) return;
   m_music.volume = clampVolume(volume);
-  m_backend->setMusicVolume(m_music.volume);
+  m_backend->setMusicVolume(musicHeardVolume());
 }
+
+void AudioService::setMusicMasterVolume(float volume) {
+  m_musicMaster = clampVolume(volume);
+  m_backend->setMusicVolume(musicHeardVolume());
+}
+
+void AudioService::setSoundMasterVolume(float volume) { m_soundMaster = clampVolume(volume); }
 
 bool AudioService::musicPlaying(const void* owner) const { return owner == m_music.owner && musicPlaying(); }
 
@@ -138,7 +145,7 @@ double AudioService::musicPosition() const {
 
 void AudioService::playClipAtPoint(const AudioClip* clip, const glm::vec3& position, float volume) {
   if (!clip) return;
-  float gain = clampVolume(volume);
+  float gain = clampVolume(volume) * m_soundMaster;
   float pan = 0.0f;
   if (const SceneObject* listener = m_listener.get()) {
     const glm::vec2 offset = glm::vec2(position) - glm::vec2(listener->transform().position());
@@ -147,9 +154,18 @@ void AudioService::playClipAtPoint(const AudioClip* clip, const glm::vec3& posit
     gain *= std::clamp(rollOff, 0.0f, 1.0f);
     pan = std::clamp(offset.x / kSilentDistance, -1.0f, 1.0f);
   }
-  m_lastOneShot = OneShot{clip, position, gain, pan};
+  emitOneShot(OneShot{clip, position, gain, pan});
+}
+
+void AudioService::playClip(const AudioClip* clip, float volume) {
+  if (!clip) return;
+  emitOneShot(OneShot{clip, glm::vec3(0.0f), clampVolume(volume) * m_soundMaster, 0.0f});
+}
+
+void AudioService::emitOneShot(const OneShot& shot) {
+  m_lastOneShot = shot;
   ++m_oneShotCount;
-  if (gain > 0.0f) m_backend->playOneShot(clip->m_native, gain, pan);
+  if (shot.gain > 0.0f) m_backend->playOneShot(shot.clip->m_native, shot.gain, shot.pan);
 }
 
 void AudioService::setListener(SceneObject* listener) { m_listener = Ref<SceneObject>(listener); }

@@ -9,6 +9,10 @@
 // `kFullGainDistance` world units, falling to nothing at `kSilentDistance`. Depth (z) is
 // ignored because a 2D camera's depth is arbitrary. The same offset pans the clip left
 // or right. With no listener, clips play at their volume, centred.
+//
+// The player's own volumes (the settings' music and sound sliders) sit on top of every
+// volume a caller asks for: the music master multiplies the music channel, the sound
+// master every one-shot. Callers keep asking for the volumes their clips were made for.
 
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Ref.h"
@@ -68,18 +72,31 @@ class AudioService : public Tracked {
   bool musicPlaying() const;
   double musicPosition() const;
   float musicVolume() const { return m_music.volume; }
+  /// What the channel is heard at: the music's volume times the music master volume.
+  float musicHeardVolume() const { return m_music.volume * m_musicMaster; }
   std::uint64_t musicStarts() const { return m_music.starts; }
 
   // ---- one-shot clips
+  /// The player's music volume in [0, 1] (others clamped; not a number counts as 0),
+  /// applied at once to music that plays.
+  void setMusicMasterVolume(float volume);
+  float musicMasterVolume() const { return m_musicMaster; }
+  /// The player's sound volume in [0, 1], for every one-shot from now on.
+  void setSoundMasterVolume(float volume);
+  float soundMasterVolume() const { return m_soundMaster; }
+
   /// Plays `clip` once at a world position with a volume in [0, 1]; nullptr plays nothing.
   void playClipAtPoint(const AudioClip* clip, const glm::vec3& position, float volume = 1.0f);
   void playClipAtPoint(const AudioClipRef& clip, const glm::vec3& position, float volume = 1.0f) {
     playClipAtPoint(clip.get(), position, volume);
   }
+  /// Plays `clip` once, centred and without roll-off wherever the listener is (the
+  /// interface's own sounds); nullptr plays nothing.
+  void playClip(const AudioClip* clip, float volume = 1.0f);
   struct OneShot {
     const AudioClip* clip = nullptr;
     glm::vec3 position{0.0f};
-    float gain = 0.0f;  // after distance roll-off
+    float gain = 0.0f;  // after distance roll-off and the sound master volume
     float pan = 0.0f;   // -1 left … 1 right
   };
   /// The last one-shot asked for, and how many were asked for (including inaudible ones).
@@ -102,12 +119,16 @@ class AudioService : public Tracked {
     std::uint64_t starts = 0;
   };
 
+  void emitOneShot(const OneShot& shot);
+
   Engine& m_engine;
   std::unique_ptr<AudioBackend> m_backend;
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> m_clips;
   std::unordered_set<std::string> m_missing;
   Music m_music;
   OneShot m_lastOneShot;
+  float m_musicMaster = 1.0f;
+  float m_soundMaster = 1.0f;
   std::uint64_t m_oneShotCount = 0;
   Ref<SceneObject> m_listener;
   AudioService* m_previous = nullptr;

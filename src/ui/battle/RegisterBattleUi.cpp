@@ -20,6 +20,7 @@
 #include "ui/battle/UIVictorySettlement.h"
 #include "ui/battle/VideoADPlay.h"
 #include "ui/battle/UiMoveJoyStick.h"
+#include "ui/battle/UISetting.h"
 
 namespace cg {
 
@@ -101,6 +102,14 @@ void registerBattleUiComponents(platform::ComponentRegistry& registry) {
   registry.add<BtnAtk>("BtnAtk");
   registry.add<BtnAttachSkill>("BtnAttachSkill");
   registry.add<PCInput>("PCInput");
+  registry.add<UISetting>("UISetting")
+      .field("m_btnSoundOpen", &UISetting::m_btnSoundOpen)
+      .field("m_btnSoundClose", &UISetting::m_btnSoundClose)
+      .field("m_btnChinese", &UISetting::m_btnChinese)
+      .field("m_btnEnglish", &UISetting::m_btnEnglish)
+      .field("m_btnClose", &UISetting::m_btnClose)
+      .field("m_transRows", &UISetting::m_transRows)
+      .field("m_panel", &UISetting::m_panel);
 }
 
 }  // namespace cg

@@ -8,6 +8,7 @@
 #include "config/MultiLanguage.h"
 #include "core/HandlerMgr.h"
 #include "core/base/HandlerCache.h"
+#include "fx/SoundMgr.h"
 #include "levels/HandlerCheckpoint.h"
 #include "persist/CacheData.h"
 #include "persist/CacheKey.h"
@@ -48,6 +49,10 @@ void UIStartSelect::onCreate() {
     bind(btn->getComponent<platform::Button>(), [this] { onBtnStartClick(); });
   }
   bind(m_btnLastBattle.get(), [this] { onBtnLastBattleClick(); });
+  if (platform::SceneObject* btn = gameObject().find("BtnSetting")) m_btnSetting = btn->getComponent<platform::Button>();
+  bind(m_btnSetting.get(), [] {
+    if (UIMgr* ui = UIMgr::Instance()) ui->showUI(UIMgr::UI_NAME_SETTING);
+  });
   bind(m_btnUnLock.get(), [this] { onBtnUnLockClick(); });
   bind(m_btnUpGrade.get(), [this] { onBtnUpGradeClick(); });
   const CacheData* data = cache();
@@ -77,8 +82,17 @@ void UIStartSelect::doShow() {
   UIBevBase::doShow();
   refreshCrystal();
   refreshGunInfo();
+  if (SoundMgr* sound = SoundMgr::Instance()) sound->playBgm();
   const HandlerMgr* handlers = HandlerMgr::Instance();
   setShown(m_btnLastBattle.get(), handlers && handlers->hasOldBattle());
+}
+
+void UIStartSelect::doLanguageChange() {
+  UIBevBase::doLanguageChange();
+  // The menu stays in sight under the settings: its numbers must not turn into the
+  // texts they were authored with.
+  refreshCrystal();
+  refreshGunInfo();
 }
 
 void UIStartSelect::refreshCrystal() {
@@ -150,6 +164,7 @@ void UIStartSelect::onBtnStartClick() {
   }
   players->createPlayer(1, gunId, gunLevel, attachId, attachLevel);
   if (ui) ui->showUI(UIMgr::UI_NAME_BATTLE);
+  if (SoundMgr* sound = SoundMgr::Instance()) sound->playerBattle();
 }
 
 void UIStartSelect::onBtnLastBattleClick() {
@@ -158,6 +173,7 @@ void UIStartSelect::onBtnLastBattleClick() {
   UIMgr* ui = UIMgr::Instance();
   if (ui) ui->hideUI(UIMgr::UI_NAME_START_SELECT);
   if (!handlers->doLastBattle()) return;
+  if (SoundMgr* sound = SoundMgr::Instance()) sound->playerBattle();
   if (ui) {
     ui->showUI(UIMgr::UI_NAME_BATTLE);
     if (IBattleHud* hud = ui->findUIAs<IBattleHud>(UIMgr::UI_NAME_BATTLE)) hud->setUIMode(false);

@@ -3,7 +3,8 @@
 // the gun of that position in the configuration; its child 1 marks the selection), the
 // selected gun's unlock or upgrade with its crystal price (or the top-level sign), the
 // start button "BtnStart" and the last-battle button, shown only while a run is
-// suspended. Showing it drops any battle state. A locked gun can be looked at but never
+// suspended, and the settings button "BtnSetting". Showing it plays the menu music;
+// starting or resuming a run, the battle music. Showing it drops any battle state. A locked gun can be looked at but never
 // becomes the selection a run starts with.
 
 #include "platform/scene/HookList.h"
@@ -22,6 +23,8 @@ namespace cg {
 class UIStartSelect : public UIBevBase {
  public:
   void doShow() override;
+  /// Localises the labels again and fills in the crystals and the price again.
+  void doLanguageChange() override;
   /// Starts a new run: the menu hides, level 1 starts, the hero spawns, the HUD shows.
   void onBtnStartClick();
   /// Resumes the suspended run between its levels.
@@ -41,6 +44,7 @@ class UIStartSelect : public UIBevBase {
   platform::Ref<platform::TextLabel> m_textUnLockCost;
   platform::Ref<platform::SceneObject> m_btnArrtMax;
   platform::Ref<platform::Button> m_btnLastBattle;
+  platform::Ref<platform::Button> m_btnSetting;  // the child "BtnSetting"
 
  protected:
   void onCreate() override;

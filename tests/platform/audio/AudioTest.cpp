@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -229,6 +230,37 @@ TEST_F(Audio, OneShotsRollOffWithDistanceFromTheListenerInTheScreenPlane) {
   step(1, kFrame);
   m_audio->playClipAtPoint(shot, glm::vec3(100.0f, 0.0f, 0.0f), 0.7f);
   EXPECT_FLOAT_EQ(m_audio->lastOneShot().gain, 0.7f);
+}
+
+TEST_F(Audio, ThePlayersMasterVolumesScaleMusicAndEveryOneShotOnTopOfTheirOwnVolumes) {
+  m_player->setClip(AudioClipRef("Audio/music_menu"));
+  m_player->setVolume(0.8f);
+  m_player->play();
+  m_audio->setMusicMasterVolume(0.5f);
+  EXPECT_FLOAT_EQ(m_audio->musicVolume(), 0.8f);  // what the player asked for stays
+  EXPECT_FLOAT_EQ(m_audio->musicHeardVolume(), 0.4f);
+  m_player->setVolume(0.6f);
+  EXPECT_FLOAT_EQ(m_audio->musicHeardVolume(), 0.3f);
+  for (const float bad : {-1.0f, 7.0f, std::nanf("")}) {
+    m_audio->setMusicMasterVolume(bad);
+    EXPECT_GE(m_audio->musicMasterVolume(), 0.0f);
+    EXPECT_LE(m_audio->musicMasterVolume(), 1.0f);
+  }
+
+  // One-shots: after the roll-off; an interface clip is centred and never rolls off.
+  platform::SceneObject* camera = scene().createObject("Camera");
+  camera->addComponent<platform::AudioListener>();
+  m_audio->setSoundMasterVolume(0.5f);
+  const AudioClipRef shot("Audio/sfx_shoot_blaster");
+  m_audio->playClipAtPoint(shot, glm::vec3(16.0f, 0.0f, 0.0f), 1.0f);
+  EXPECT_NEAR(m_audio->lastOneShot().gain, 0.25f, 1e-5);
+  const auto count = m_audio->oneShotCount();
+  m_audio->playClip(m_audio->clip("Audio/sfx_ui_click"), 0.8f);
+  EXPECT_EQ(m_audio->oneShotCount(), count + 1);
+  EXPECT_NEAR(m_audio->lastOneShot().gain, 0.4f, 1e-5);
+  EXPECT_EQ(m_audio->lastOneShot().pan, 0.0f);
+  m_audio->playClip(nullptr);
+  EXPECT_EQ(m_audio->oneShotCount(), count + 1);
 }
 
 // The SDL2_mixer back end on SDL's dummy driver: a device that opens anywhere and is
