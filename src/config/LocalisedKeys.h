@@ -42,6 +42,8 @@ inline constexpr std::string_view BattleUpgradeCrystal = "UIBattle UpGrade Cryst
 inline constexpr std::string_view BattleLevel = "UIBattle Level {0}";
 inline constexpr std::string_view BattleLevelBoss = "UIBattle Level {0} Boss";
 inline constexpr std::string_view BattleCrystalHp = "UIBattle Crystal HP {0}/{1}";
+inline constexpr std::string_view PreviewPortals = "UIBattle Preview Portals {0}";          // {0} portals
+inline constexpr std::string_view PreviewBossPortals = "UIBattle Preview Boss Portals {0}";  // {0} portals
 // Buff choice.
 inline constexpr std::string_view BuffNewAbility = "UIBuff_New_Ability";
 inline constexpr std::string_view BuffAbilityImprovement = "UIBuff_Ability_Improvement";
@@ -78,6 +80,8 @@ inline constexpr std::array c_codeKeys = {
     Entry{BattleLevel, 1},
     Entry{BattleLevelBoss, 1},
     Entry{BattleCrystalHp, 2},
+    Entry{PreviewPortals, 1},
+    Entry{PreviewBossPortals, 1},
     Entry{BuffNewAbility, 0},
     Entry{BuffAbilityImprovement, 0},
     Entry{DeadSettlementBattleTime1, 3},
@@ -125,6 +129,7 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UIPlayerBlessing_Text", 0},
     Entry{"UIBuff_Title", 0},
     Entry{"UIBattle_Crystal", 0},
+    Entry{"UIBattle_Preview_Title", 0},
     Entry{"UIRevive_Title", 0},
     Entry{"UIRevive_Crystal", 0},
     Entry{"UIRevive_Gold", 0},

@@ -10,6 +10,7 @@
 #include "ui/battle/BtnAttachSkill.h"
 #include "ui/battle/PCInput.h"
 #include "ui/battle/UIBattle.h"
+#include "ui/battle/UILevelPreview.h"
 #include "ui/battle/UIBuff.h"
 #include "ui/battle/UIEdgeArrows.h"
 #include "ui/battle/UIStartSelect.h"
@@ -86,6 +87,10 @@ void registerBattleUiComponents(platform::ComponentRegistry& registry) {
       .field("m_textUpGradeCost", &UIBattle::m_textUpGradeCost)
       .field("m_btnNextLevel", &UIBattle::m_btnNextLevel)
       .field("m_textNextLevel", &UIBattle::m_textNextLevel);
+  registry.add<UILevelPreview>("UILevelPreview")
+      .field("m_panel", &UILevelPreview::m_panel)
+      .field("m_textPortals", &UILevelPreview::m_textPortals)
+      .field("m_listSlots", &UILevelPreview::m_listSlots);
   registry.add<UIBuff>("UIBuff").field("m_listBtnBuffs", &UIBuff::m_listBtnBuffs);
   registry.add<UIEdgeArrows>("UIEdgeArrows")
       .field("m_arrowTemplate", &UIEdgeArrows::m_arrowTemplate)
