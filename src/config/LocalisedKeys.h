@@ -54,6 +54,15 @@ inline constexpr std::string_view DeadSettlementKills = "UIDeadSettlement_Kills"
 inline constexpr std::string_view DeadSettlementProgress = "UIDeadSettlement_Progress";
 inline constexpr std::string_view VictorySettlementKills = "UIVictorySettlement_Kills";
 inline constexpr std::string_view ReviveAdNotReady = "UIRevive_Ad_Not_Ready";
+// First-run hints (the controls' hints differ for keyboard and touch play).
+inline constexpr std::string_view HintMoveKeys = "Hint_Move_Keys";
+inline constexpr std::string_view HintMoveTouch = "Hint_Move_Touch";
+inline constexpr std::string_view HintAttackKeys = "Hint_Attack_Keys";
+inline constexpr std::string_view HintAttackTouch = "Hint_Attack_Touch";
+inline constexpr std::string_view HintSkillKeys = "Hint_Skill_Keys";
+inline constexpr std::string_view HintSkillTouch = "Hint_Skill_Touch";
+inline constexpr std::string_view HintProp = "Hint_Prop";
+inline constexpr std::string_view HintCrystal = "Hint_Crystal";
 
 /// Keys the code formats or shows directly.
 inline constexpr std::array c_codeKeys = {
@@ -90,6 +99,14 @@ inline constexpr std::array c_codeKeys = {
     Entry{DeadSettlementProgress, 1},
     Entry{VictorySettlementKills, 1},
     Entry{ReviveAdNotReady, 0},
+    Entry{HintMoveKeys, 0},
+    Entry{HintMoveTouch, 0},
+    Entry{HintAttackKeys, 0},
+    Entry{HintAttackTouch, 0},
+    Entry{HintSkillKeys, 0},
+    Entry{HintSkillTouch, 0},
+    Entry{HintProp, 0},
+    Entry{HintCrystal, 0},
 };
 
 /// Label texts authored on the screen templates (a label's authored text is its key).
