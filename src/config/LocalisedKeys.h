@@ -63,6 +63,9 @@ inline constexpr std::string_view HintSkillKeys = "Hint_Skill_Keys";
 inline constexpr std::string_view HintSkillTouch = "Hint_Skill_Touch";
 inline constexpr std::string_view HintProp = "Hint_Prop";
 inline constexpr std::string_view HintCrystal = "Hint_Crystal";
+// Codex: the line of an entry not met yet. The lines of mob kinds are "Codex_" and the
+// name of the kind's icon sprite; props use their description.
+inline constexpr std::string_view CodexLocked = "UICodex_Locked";
 
 /// Keys the code formats or shows directly.
 inline constexpr std::array c_codeKeys = {
@@ -107,6 +110,7 @@ inline constexpr std::array c_codeKeys = {
     Entry{HintSkillTouch, 0},
     Entry{HintProp, 0},
     Entry{HintCrystal, 0},
+    Entry{CodexLocked, 0},
 };
 
 /// Label texts authored on the screen templates (a label's authored text is its key).
@@ -160,6 +164,9 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UISettlement_ToMain", 0},
     Entry{"UIAdStandIn_Caption", 0},
     Entry{"UIAdStandIn_Close", 0},
+    Entry{"UIStartSelect_Codex", 0},
+    Entry{"UICodex_Title", 0},
+    Entry{"UICodex_Back", 0},
 };
 
 }  // namespace cg::LocalisedKey

@@ -11,6 +11,7 @@
 #include "ui/battle/PCInput.h"
 #include "ui/battle/FirstRunHints.h"
 #include "ui/battle/UIBattle.h"
+#include "ui/battle/UICodex.h"
 #include "ui/battle/UILevelPreview.h"
 #include "ui/battle/UIBuff.h"
 #include "ui/battle/UIEdgeArrows.h"
@@ -98,6 +99,10 @@ void registerBattleUiComponents(platform::ComponentRegistry& registry) {
       .field("m_text", &FirstRunHints::m_text)
       .field("m_fixedTime", &FirstRunHints::m_fixedTime)
       .field("m_fadeTime", &FirstRunHints::m_fadeTime);
+  registry.add<UICodex>("UICodex")
+      .field("m_transEntries", &UICodex::m_transEntries)
+      .field("m_tempEntry", &UICodex::m_tempEntry)
+      .field("m_btnBack", &UICodex::m_btnBack);
   registry.add<UIBuff>("UIBuff").field("m_listBtnBuffs", &UIBuff::m_listBtnBuffs);
   registry.add<UIEdgeArrows>("UIEdgeArrows")
       .field("m_arrowTemplate", &UIEdgeArrows::m_arrowTemplate)
