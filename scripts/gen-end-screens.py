@@ -107,7 +107,7 @@ def codex():
         "m_transEntries": "Panel/Entries", "m_tempEntry": "Panel/Entries/TempEntry", "m_btnBack": "Panel/BtnBack"}, [
         label("Title", "UICodex_Title", (1400, 90), (0, 450), 60, CYAN),
         {"name": "Entries", "components": [rect((1750, 714), (0, 20))], "children": [entry]},
-        button("BtnBack", "UICodex_Back", (0, -450), (360, 100), (0.6, 0.65, 0.72, 1))], panel=(1840, 1040)))
+        button("BtnBack", "UICodex_Back", (0, -445), (360, 120), (0.6, 0.65, 0.72, 1))], panel=(1840, 1040)))
 
 
 codex()
@@ -143,7 +143,7 @@ def menu():
     tree["children"] = keep + [
         label("CrystalLabel", "UIStartSelect_Crystal", (300, 60), (-720, 470), 36, CYAN),
         label("CrystalNum", "0", (300, 60), (-480, 470), 44, CYAN),
-        button("BtnCodex", "UIStartSelect_Codex", (-660, 360), (340, 110), (0.55, 0.6, 0.95, 1)),
+        button("BtnCodex", "UIStartSelect_Codex", (-660, 355), (340, 120), (0.55, 0.6, 0.95, 1)),
         {"name": "GunList", "components": [rect((1300, 220), (0, 110))], "children": guns},
         price("BtnUnLock", "UIStartSelect_UnLock", (0, -90), (1, 0.8, 0.35, 1)),
         price("BtnUpGrade", "UIStartSelect_UpGrade", (0, -90), (0.3, 0.85, 0.95, 1)),

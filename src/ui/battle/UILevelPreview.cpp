@@ -39,20 +39,25 @@ void UILevelPreview::onFrameTick(float) {
   const UIBattle* hud = UIBattle::Instance();
   const platform::Button* next = hud ? hud->m_btnNextLevel.get() : nullptr;
   const bool bShown = hud && !hud->isBattleMode() && next && next->gameObject().activeInHierarchy();
-  if (platform::SceneObject* panel = m_panel.get(); panel && panel->activeSelf() != bShown) panel->setActive(bShown);
-  if (!bShown) {
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  if (!bShown || !checkpoint) {
+    m_bDrawn = false;
     m_bHasPlan = false;
+    showPanel(false);
     return;
   }
-  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  if (!checkpoint) return;
   // Comparing the generators costs a few kilobytes of reads; drawing again only when
   // something changed keeps the frames between levels free of allocations.
-  if (m_bHasPlan && m_planLevel == checkpoint->CurrLevel() && m_planCrystalLevel == checkpoint->CrystalLevel() &&
-      m_planRandom == platform::Random::engine()) {
-    return;
+  if (!m_bDrawn || m_planLevel != checkpoint->CurrLevel() || m_planCrystalLevel != checkpoint->CrystalLevel() ||
+      !(m_planRandom == platform::Random::engine())) {
+    refresh();
   }
-  refresh();
+  // No next level to show (a configuration without the crystal's level): no panel.
+  showPanel(m_bHasPlan);
+}
+
+void UILevelPreview::showPanel(bool bShown) {
+  if (platform::SceneObject* panel = m_panel.get(); panel && panel->activeSelf() != bShown) panel->setActive(bShown);
 }
 
 void UILevelPreview::refresh() {
@@ -61,6 +66,7 @@ void UILevelPreview::refresh() {
   m_planLevel = checkpoint->CurrLevel();
   m_planCrystalLevel = checkpoint->CrystalLevel();
   m_planRandom = platform::Random::engine();
+  m_bDrawn = true;
   m_bHasPlan = plan.has_value();
   m_plan = plan ? std::move(*plan) : LevelPlan{};
   m_listKinds = mobKinds(m_plan);

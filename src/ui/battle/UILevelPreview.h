@@ -47,7 +47,9 @@ class UILevelPreview : public platform::Component {
 
  private:
   void refresh();
+  void showPanel(bool bShown);
 
+  bool m_bDrawn = false;  ///< the plan below was drawn for the level, crystal and generator kept with it
   bool m_bHasPlan = false;
   LevelPlan m_plan;
   std::vector<MobKind> m_listKinds;
