@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the layouts of the revive, settlement, ad stand-in and settings screens
-(assets/screens/UIRevive.json, UIDeadSettlement.json, UIVictorySettlement.json,
-UIAdStandIn.json, UISetting.json with its row templates under assets/templates/UI/). The layouts share one panel style, so they are made here from a few
+"""Writes the layouts of the revive, settlement, ad stand-in and settings screens, the codex
+and the main menu (assets/screens/UIRevive.json, UIDeadSettlement.json,
+UIVictorySettlement.json, UIAdStandIn.json, UISetting.json with its row templates under
+assets/templates/UI/, UICodex.json, UIStartSelect.json). The layouts share one panel style, so they are made here from a few
 helpers rather than edited by hand; run it after changing a helper and commit the JSON."""
 
 import json
@@ -92,6 +93,27 @@ write({"name": "UIAdStandIn", "active": False, "components": [full(), {"type": "
     button("BtnClose", "UIAdStandIn_Close", (0, -330), (420, 130), (0.6, 0.65, 0.72, 1))]})
 
 
+def codex():
+    """The codex: a grid of entries (art and a line each) filled from the configuration
+    by UICodex from the one entry template, and the back button."""
+    entry = {"name": "TempEntry", "components": [rect((570, 104), anchor=(0, 1)), {"type": "Image", "fields": {
+        "color": [0.18, 0.24, 0.34, 1], "cornerRadius": 20, "raycastTarget": False}}], "children": [
+        {"name": "Icon", "components": [rect((84, 84), (54, 0), (0, 0.5)), {"type": "Image", "fields": {
+            "raycastTarget": False, "preserveAspect": True}}]},
+        {"name": "Line", "components": [rect((458, 100), (337, 0), (0, 0.5)), {"type": "TextLabel", "fields": {
+            "text": "", "fontSize": 30, "color": WHITE, "align": "left", "raycastTarget": False,
+            "shrinkToFit": True, "minFontSize": 28}}]}]}
+    entry["components"][0]["fields"]["pivot"] = [0, 1]
+    write(screen("UICodex", "UICodex", {
+        "m_transEntries": "Panel/Entries", "m_tempEntry": "Panel/Entries/TempEntry", "m_btnBack": "Panel/BtnBack"}, [
+        label("Title", "UICodex_Title", (1400, 90), (0, 450), 60, CYAN),
+        {"name": "Entries", "components": [rect((1750, 714), (0, 20))], "children": [entry]},
+        button("BtnBack", "UICodex_Back", (0, -445), (360, 120), (0.6, 0.65, 0.72, 1))], panel=(1840, 1040)))
+
+
+codex()
+
+
 def menu():
     """The main menu: the title and start button as authored, plus the crystals, the gun
     list, the gun's purchase and the last-battle button."""
@@ -123,6 +145,7 @@ def menu():
     tree["children"] = keep + [
         label("CrystalLabel", "UIStartSelect_Crystal", (300, 60), (-720, 470), 36, CYAN),
         label("CrystalNum", "0", (300, 60), (-480, 470), 44, CYAN),
+        button("BtnCodex", "UIStartSelect_Codex", (-660, 355), (340, 120), (0.55, 0.6, 0.95, 1)),
         {"name": "GunList", "components": [rect((1300, 220), (0, 110))], "children": guns},
         price("BtnUnLock", "UIStartSelect_UnLock", (0, -90), (1, 0.8, 0.35, 1)),
         price("BtnUpGrade", "UIStartSelect_UpGrade", (0, -90), (0.3, 0.85, 0.95, 1)),

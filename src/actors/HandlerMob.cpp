@@ -7,6 +7,7 @@
 #include "config/MobConfig.h"
 #include "config/MobResourcesConfig.h"
 #include "core/base/BattleState.h"
+#include "persist/CodexRecord.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
@@ -81,6 +82,7 @@ SceneObject* HandlerMob::spawnMob(const MobType& mobType, const glm::vec2& spawn
   if (!leader) return nullptr;
   leader->transform().setPosition(glm::vec3(spawnPos, 0.0f));
   listMob(*leader, mobType);
+  CodexRecord::meetMob(mobType.m_id);
 
   if (auto* follow = leader->getComponent<FollowMobBev>()) {
     follow->LastBev(nullptr);

@@ -11,6 +11,7 @@
 #include "config/MultiLanguage.h"
 #include "config/PlayerPropsConfig.h"
 #include "core/base/BattleState.h"
+#include "persist/CodexRecord.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
@@ -113,6 +114,7 @@ HandlerPlayerProps::PutResult HandlerPlayerProps::putPlayerProps(const PlayerPro
     if (!createProp(*playerPropsType, check.putPos)) return PutResult::NO_RECORD;
     player->delTally(PlayerBev::TallyType::GOLD, playerPropsType->m_cost);
     ++m_dicBoughtByProps[playerPropsType->m_id];
+    CodexRecord::meetProp(playerPropsType->m_id);
     return PutResult::PLACED;
   }
   if (check.bView) {

@@ -101,6 +101,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
                                       "With --screenshot: take it when the named screen (or \"Screen/Path\", a panel "
                                       "of it) first shows, then stop")
                            ->needs(screenshot);
+  cli.add_option("--show-screen", options.showScreen,
+                 "Development: open the named screen in the main menu's place at start (with --stop-on-screen, "
+                 "a picture of a screen the menu opens, such as UICodex)");
   auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
   cli.add_flag("--resume", options.resume, "With --autoplay: play on the suspended run from the main menu")
       ->needs(autoplay);

@@ -28,6 +28,7 @@ struct AppOptions {
   bool touch = false;                // touch controls, the mouse acting as a finger
   std::filesystem::path screenshot;  // PNG of the window after the last frame (needs --frames or --stop-on-screen)
   std::string stopOnScreen;          // with --screenshot: take it when this screen first opens, then stop
+  std::string showScreen;            // development: this screen opens in the main menu's place at start
   bool demo = false;                 // the render and UI toolkit demo instead of the game
   bool autoplay = false;             // a stand-in player starts a run and plays it
   bool resume = false;               // with autoplay: the suspended run is played on

@@ -7,6 +7,7 @@
 #include "app/LevelRunner.h"
 #include "app/SaveProbe.h"
 #include "app/SaveTroubleNotice.h"
+#include "app/ScreenOpen.h"
 #include "app/ScreenStop.h"
 #include "levels/HandlerCheckpoint.h"
 #include "app/ToolkitDemo.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   if (options.startLevel) cg::HandlerCheckpoint::setFirstLevel(*options.startLevel);
   std::unique_ptr<cg::app::SaveTroubleNotice> saveTrouble;
   std::unique_ptr<cg::app::SaveProbe> saveProbe;
+  std::unique_ptr<cg::app::ScreenOpen> screenOpen;
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::app::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
@@ -115,6 +117,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene())->setResume(options.resume);
+    if (!options.showScreen.empty()) {
+      screenOpen = std::make_unique<cg::app::ScreenOpen>(boot.engine(), options.showScreen);
+      if (!screenOpen->screenExists()) {
+        std::fprintf(stderr, "--show-screen: the game has no screen named \"%s\"\n", options.showScreen.c_str());
+        return 2;
+      }
+    }
     if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
   }
   std::unique_ptr<cg::app::ScreenStop> screenStop;

@@ -42,6 +42,8 @@ inline constexpr std::string_view BattleUpgradeCrystal = "UIBattle UpGrade Cryst
 inline constexpr std::string_view BattleLevel = "UIBattle Level {0}";
 inline constexpr std::string_view BattleLevelBoss = "UIBattle Level {0} Boss";
 inline constexpr std::string_view BattleCrystalHp = "UIBattle Crystal HP {0}/{1}";
+inline constexpr std::string_view PreviewPortals = "UIBattle Preview Portals {0}";          // {0} portals
+inline constexpr std::string_view PreviewBossPortals = "UIBattle Preview Boss Portals {0}";  // {0} portals
 // Buff choice.
 inline constexpr std::string_view BuffNewAbility = "UIBuff_New_Ability";
 inline constexpr std::string_view BuffAbilityImprovement = "UIBuff_Ability_Improvement";
@@ -52,6 +54,18 @@ inline constexpr std::string_view DeadSettlementKills = "UIDeadSettlement_Kills"
 inline constexpr std::string_view DeadSettlementProgress = "UIDeadSettlement_Progress";
 inline constexpr std::string_view VictorySettlementKills = "UIVictorySettlement_Kills";
 inline constexpr std::string_view ReviveAdNotReady = "UIRevive_Ad_Not_Ready";
+// First-run hints (the controls' hints differ for keyboard and touch play).
+inline constexpr std::string_view HintMoveKeys = "Hint_Move_Keys";
+inline constexpr std::string_view HintMoveTouch = "Hint_Move_Touch";
+inline constexpr std::string_view HintAttackKeys = "Hint_Attack_Keys";
+inline constexpr std::string_view HintAttackTouch = "Hint_Attack_Touch";
+inline constexpr std::string_view HintSkillKeys = "Hint_Skill_Keys";
+inline constexpr std::string_view HintSkillTouch = "Hint_Skill_Touch";
+inline constexpr std::string_view HintProp = "Hint_Prop";
+inline constexpr std::string_view HintCrystal = "Hint_Crystal";
+// Codex: the line of an entry not met yet. The lines of mob kinds are "Codex_" and the
+// name of the kind's icon sprite; props use their description.
+inline constexpr std::string_view CodexLocked = "UICodex_Locked";
 
 /// Keys the code formats or shows directly.
 inline constexpr std::array c_codeKeys = {
@@ -78,6 +92,8 @@ inline constexpr std::array c_codeKeys = {
     Entry{BattleLevel, 1},
     Entry{BattleLevelBoss, 1},
     Entry{BattleCrystalHp, 2},
+    Entry{PreviewPortals, 1},
+    Entry{PreviewBossPortals, 1},
     Entry{BuffNewAbility, 0},
     Entry{BuffAbilityImprovement, 0},
     Entry{DeadSettlementBattleTime1, 3},
@@ -86,6 +102,15 @@ inline constexpr std::array c_codeKeys = {
     Entry{DeadSettlementProgress, 1},
     Entry{VictorySettlementKills, 1},
     Entry{ReviveAdNotReady, 0},
+    Entry{HintMoveKeys, 0},
+    Entry{HintMoveTouch, 0},
+    Entry{HintAttackKeys, 0},
+    Entry{HintAttackTouch, 0},
+    Entry{HintSkillKeys, 0},
+    Entry{HintSkillTouch, 0},
+    Entry{HintProp, 0},
+    Entry{HintCrystal, 0},
+    Entry{CodexLocked, 0},
 };
 
 /// Label texts authored on the screen templates (a label's authored text is its key).
@@ -128,6 +153,7 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UIPlayerBlessing_Text", 0},
     Entry{"UIBuff_Title", 0},
     Entry{"UIBattle_Crystal", 0},
+    Entry{"UIBattle_Preview_Title", 0},
     Entry{"UIRevive_Title", 0},
     Entry{"UIRevive_Crystal", 0},
     Entry{"UIRevive_Gold", 0},
@@ -141,6 +167,9 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UISettlement_ToMain", 0},
     Entry{"UIAdStandIn_Caption", 0},
     Entry{"UIAdStandIn_Close", 0},
+    Entry{"UIStartSelect_Codex", 0},
+    Entry{"UICodex_Title", 0},
+    Entry{"UICodex_Back", 0},
 };
 
 }  // namespace cg::LocalisedKey

@@ -32,6 +32,8 @@ class MobConfig : public ConfigBase, public ConfigInstance<MobConfig> {
   /// this object.
   void initConfig(const ConfigPB::Table& table, const MobAttrConfig& attrs, const MobResourcesConfig& resources);
   const MobType* findMobType(int id) const { return m_dicMobType.find(id); }
+  /// Every mob kind, in file order.
+  std::vector<const MobType*> getAllMobType() const { return m_dicMobType.all(); }
 
  private:
   RecordTable<MobType> m_dicMobType;

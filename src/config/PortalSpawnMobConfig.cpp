@@ -7,8 +7,9 @@
 
 namespace cg {
 
-std::vector<int> PortalSpawnMobType::getMobSapwnQueue() const {
-  auto& random = platform::Random::engine();
+std::vector<int> PortalSpawnMobType::getMobSapwnQueue() const { return getMobSapwnQueue(platform::Random::engine()); }
+
+std::vector<int> PortalSpawnMobType::getMobSapwnQueue(platform::Random& random) const {
   std::vector<int> pool;
   for (const auto& info : m_listMobCountInfo) {
     const int upper = std::min(info.m_maxCount, c_maxCountPerKind);

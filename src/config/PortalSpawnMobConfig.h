@@ -11,6 +11,10 @@ namespace ConfigPB {
 class Table;
 }
 
+namespace cg::platform {
+class Random;
+}
+
 namespace cg {
 
 struct PortalSpawnMobType {
@@ -31,6 +35,9 @@ struct PortalSpawnMobType {
   /// A new, uniformly shuffled release queue of MobConfig ids: for each entry a count
   /// drawn in [min, max], then the shuffle; all count draws come before the shuffle draws.
   std::vector<int> getMobSapwnQueue() const;
+  /// The same queue drawn from `random` (a copy of the game's generator shows what the
+  /// next draw will give without taking it).
+  std::vector<int> getMobSapwnQueue(platform::Random& random) const;
 };
 
 class PortalSpawnMobConfig : public ConfigBase, public ConfigInstance<PortalSpawnMobConfig> {

@@ -11,6 +11,7 @@
 #include "config/LocalisedKeys.h"
 #include "config/MultiLanguage.h"
 #include "fx/ResPool.h"
+#include "levels/LevelPlan.h"
 #include "levels/PortalBev.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -59,16 +60,6 @@ void releaseObj(SceneObject& gb) {
   }
 }
 
-bool isBossLevel(int a) { return a % 10 == 0; }
-
-/// An extra portal takes the level's own configuration or a neighbour's, never one
-/// across a boss level.
-int extraPortalId(int a, float x) {
-  if (x < 0.3f) return a % 10 == 9 ? a : a + 1;
-  if (x < 0.7f) return a;
-  return a % 10 == 1 ? a : a - 1;
-}
-
 }  // namespace
 
 void HandlerCheckpoint::setGoldPurse(GoldPurse purse) { goldPurse() = std::move(purse); }
@@ -89,38 +80,19 @@ void HandlerCheckpoint::onCreate() {
   if (auto* ctrl = map->getComponent<MapRoomBaseCtrl>()) ctrl->keepSceneryBeside();
 }
 
-std::vector<int> HandlerCheckpoint::portalIds(int a) {
-  Random& random = Random::engine();
-  std::vector<int> ids;
-  if (a < 1 || a > c_lastLevel) return ids;
-  if (a == 1) {
-    ids = {1, 1};
-  } else if (a == c_lastLevel) {
-    switch (random.range(1, 4)) {
-      case 1:
-        ids = {31, 20, 30};
-        break;
-      case 2:
-        ids = {32, 10, 30};
-        break;
-      default:
-        ids = {33, 10, 20};
-        break;
-    }
-    ids.push_back(30 - random.range(1, 10));
-    ids.push_back(30 - random.range(1, 10));
-  } else if (isBossLevel(a)) {
-    ids.push_back(a);
-    for (int i = 0; i < 3; ++i) ids.push_back(a - random.range(1, 10));
-    if (random.value() > 0.5f) ids.push_back(a - random.range(1, 10));
-  } else {
-    ids = {a, a};
-    if (a >= 10) ids.push_back(a);
-    if (a >= 20) ids.push_back(a);
-    ids.push_back(extraPortalId(a, random.range(0.0f, 1.0f)));
-    if (a % 10 != 1 && random.value() > 0.5f) ids.push_back(extraPortalId(a, random.range(0.0f, 1.0f)));
-  }
-  return ids;
+std::vector<int> HandlerCheckpoint::portalIds(int a) { return LevelPlan::portalIds(a, Random::engine()); }
+
+const CryStalLevelType* HandlerCheckpoint::crystalLevelType() const {
+  return CryStalLevelConfig::Instance().findCryStalLevelType(m_crystalLevel);
+}
+
+std::optional<LevelPlan> HandlerCheckpoint::previewNextLevel() const {
+  const int a = m_currLevel + 1;
+  const CryStalLevelType* crystalLevel = crystalLevelType();
+  if (!m_mapGameObj || a > c_lastLevel || !crystalLevel) return std::nullopt;
+  // A copy of the generator draws what the level will draw; the run's own stream is untouched.
+  Random copy = Random::engine();
+  return LevelPlan::plan(a, static_cast<float>(crystalLevel->m_defRange), copy);
 }
 
 bool HandlerCheckpoint::generateNextLevel() {
@@ -137,38 +109,29 @@ bool HandlerCheckpoint::generateNextLevel() {
     log::error("generateNextLevel: level {0} does not exist, the run ends with level {1}", a, c_lastLevel);
     return false;
   }
-  const CryStalLevelType* crystalLevel = CryStalLevelConfig::Instance().findCryStalLevelType(m_crystalLevel);
+  const CryStalLevelType* crystalLevel = crystalLevelType();
   if (!crystalLevel) {
     log::error("generateNextLevel: crystal level {0} has no CryStalLevelConfig row; level {1} cannot be generated",
                m_crystalLevel, a);
     return false;
   }
-  const float range = static_cast<float>(crystalLevel->m_defRange);
-  const bool boss = isBossLevel(a);
-  const std::string_view portalPath = boss ? m_strRedPortal : m_strPortal;
-
-  Random& random = Random::engine();
+  const LevelPlan plan = LevelPlan::plan(a, static_cast<float>(crystalLevel->m_defRange), Random::engine());
+  const std::string_view portalPath = plan.m_bBoss ? m_strRedPortal : m_strPortal;
   platform::Scene& scene = *map->scene();
-  for (const int id : portalIds(a)) {
-    const float outside = random.range(2.0f, 6.0f);
-    const float radius = boss ? random.range(4.0f, range) : range + outside;
-    // The whole number is used as an angle in radians, so directions cluster on 360
-    // fixed points spread unevenly around the circle.
-    const float angle = static_cast<float>(random.range(0, 360));
-    const glm::vec2 dir = glm::normalize(glm::vec2(std::cos(angle), std::sin(angle)));
+  for (const LevelPlan::PortalPlan& planned : plan.m_portals) {
     SceneObject* portal = TemplateLibrary::shared().instantiate(portalPath, map, scene);
     if (!portal) {
       log::error("generateNextLevel: the portal \"{0}\" of level {1} cannot be made", portalPath, a);
       continue;
     }
-    portal->transform().setPosition(glm::vec3(dir * radius, 0.0f));
+    portal->transform().setPosition(glm::vec3(planned.m_position, 0.0f));
     PortalBev* bev = portal->getComponent<PortalBev>();
     if (!bev) {
       log::error("generateNextLevel: the portal template \"{0}\" has no PortalBev on its root", portalPath);
       portal->destroy();
       continue;
     }
-    bev->initProtalData(id);
+    bev->initProtalData(planned.m_portalSpawnMobId, planned.m_queue);
     m_listPortalBev.emplace_back(bev);
   }
   return true;

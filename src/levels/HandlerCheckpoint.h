@@ -7,6 +7,7 @@
 #include "core/base/BattleState.h"
 #include "core/base/HandlerBase.h"
 #include "core/base/SingleInstance.h"
+#include "levels/LevelPlan.h"
 #include "platform/scene/Ref.h"
 
 #include <functional>
@@ -17,6 +18,7 @@
 namespace cg {
 
 class PortalBev;
+struct CryStalLevelType;
 
 class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheckpoint>, public BattleState {
  public:
@@ -60,6 +62,11 @@ class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheck
   /// The configuration ids of the portals of level `a` (1 to 30) in opening order,
   /// drawn from the engine's random generator as level generation draws them.
   static std::vector<int> portalIds(int a);
+  /// What generateNextLevel() would open if it ran now (portals, places and queues),
+  /// drawn from a copy of the game's generator so the run is not disturbed. None when no
+  /// next level can be generated. Anything that draws from the generator before the
+  /// level starts changes what the level gets; draw the preview again after it.
+  std::optional<LevelPlan> previewNextLevel() const;
   bool hasOpenPortal() const override;
   /// The portals of the level being generated or played (destroyed ones read as none).
   const std::vector<platform::Ref<PortalBev>>& portals() const { return m_listPortalBev; }
@@ -86,6 +93,7 @@ class HandlerCheckpoint : public HandlerBase, public SingleInstance<HandlerCheck
 
  private:
   void createCrystal();
+  const CryStalLevelType* crystalLevelType() const;
 
   platform::Ref<platform::SceneObject> m_gameObjMapRoot;
   platform::Ref<platform::SceneObject> m_mapGameObj;

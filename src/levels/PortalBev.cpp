@@ -31,6 +31,11 @@ void PortalBev::onFrameTick(float) {
 }
 
 void PortalBev::initProtalData(int portalSpawnMobId) {
+  const PortalSpawnMobType* type = PortalSpawnMobConfig::Instance().findPortalSpawnMobType(portalSpawnMobId);
+  initProtalData(portalSpawnMobId, type ? type->getMobSapwnQueue() : std::vector<int>{});
+}
+
+void PortalBev::initProtalData(int portalSpawnMobId, const std::vector<int>& queue) {
   m_portalSpawnMobId = portalSpawnMobId;
   m_mobSpawnQueue.clear();
   const PortalSpawnMobType* type = PortalSpawnMobConfig::Instance().findPortalSpawnMobType(portalSpawnMobId);
@@ -40,7 +45,6 @@ void PortalBev::initProtalData(int portalSpawnMobId) {
     return;
   }
   m_spawnInterval = static_cast<float>(type->m_interval) * 0.001f;
-  const std::vector<int> queue = type->getMobSapwnQueue();
   m_mobSpawnQueue.assign(queue.begin(), queue.end());
 }
 

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace cg {
 
@@ -25,6 +26,9 @@ class PortalBev : public platform::Component {
   /// `portalSpawnMobId`. An id without a row is logged and leaves the queue empty, so
   /// the portal closes as soon as it is started.
   void initProtalData(int portalSpawnMobId);
+  /// The interval of row `portalSpawnMobId` with a queue drawn beforehand (level
+  /// generation draws it with the rest of the level's plan).
+  void initProtalData(int portalSpawnMobId, const std::vector<int>& queue);
   /// Starts releasing the queue.
   void startOutPutMob();
 

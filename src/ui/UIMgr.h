@@ -53,9 +53,11 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
   static constexpr std::string_view UI_NAME_SETTING = "UISetting";
   /// The desktop's stand-in for a rewarded video ad.
   static constexpr std::string_view UI_NAME_AD_STAND_IN = "UIAdStandIn";
+  /// The mobs and props met so far, opened from the main menu.
+  static constexpr std::string_view UI_NAME_CODEX = "UICodex";
 
   /// Every screen of the game, in the order the UI root loads them.
-  static constexpr std::array<std::string_view, 14> c_screenNames = {UI_NAME_START_SELECT,
+  static constexpr std::array<std::string_view, 15> c_screenNames = {UI_NAME_START_SELECT,
                                                                      UI_NAME_ATTACH_SKILL,
                                                                      UI_NAME_STORE,
                                                                      UI_NAME_BATTLE,
@@ -68,6 +70,7 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
                                                                      UI_NAME_LEVELREADYSTORE,
                                                                      UI_NAME_SETTING,
                                                                      UI_NAME_AD_STAND_IN,
+                                                                     UI_NAME_CODEX,
                                                                      UI_NAME_TEXT_TIP};
 
   UIMgr();

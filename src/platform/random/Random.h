@@ -15,6 +15,10 @@ class Random {
 
   void seed(std::uint32_t seed) { m_engine.seed(seed); }
 
+  /// Two generators are equal when they will give the same draws from now on (a copy
+  /// taken to look ahead can tell whether the original has drawn since).
+  bool operator==(const Random& other) const = default;
+
   /// An integer in [min, max). Returns min when max <= min.
   int range(int min, int max);
   /// A float in [min, max], both ends included. Returns min when max <= min.

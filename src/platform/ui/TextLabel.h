@@ -30,6 +30,7 @@ class TextLabel : public Graphic {
   void setWrap(bool wrap);
   bool shrinkToFit() const { return m_bShrinkToFit; }
   void setShrinkToFit(bool shrink, float minFontSize = 28.0f);
+  float minFontSize() const { return m_minFontSize; }
 
   /// Lays the text out for a window scale and rectangle size (canvas units); drawing
   /// does this on its own whenever something changed.

@@ -9,7 +9,10 @@
 #include "ui/battle/BtnAtk.h"
 #include "ui/battle/BtnAttachSkill.h"
 #include "ui/battle/PCInput.h"
+#include "ui/battle/FirstRunHints.h"
 #include "ui/battle/UIBattle.h"
+#include "ui/battle/UICodex.h"
+#include "ui/battle/UILevelPreview.h"
 #include "ui/battle/UIBuff.h"
 #include "ui/battle/UIEdgeArrows.h"
 #include "ui/battle/UIStartSelect.h"
@@ -87,6 +90,20 @@ void registerBattleUiComponents(platform::ComponentRegistry& registry) {
       .field("m_textUpGradeCost", &UIBattle::m_textUpGradeCost)
       .field("m_btnNextLevel", &UIBattle::m_btnNextLevel)
       .field("m_textNextLevel", &UIBattle::m_textNextLevel);
+  registry.add<UILevelPreview>("UILevelPreview")
+      .field("m_panel", &UILevelPreview::m_panel)
+      .field("m_textPortals", &UILevelPreview::m_textPortals)
+      .field("m_listSlots", &UILevelPreview::m_listSlots);
+  registry.add<FirstRunHints>("FirstRunHints")
+      .field("m_bubble", &FirstRunHints::m_bubble)
+      .field("m_background", &FirstRunHints::m_background)
+      .field("m_text", &FirstRunHints::m_text)
+      .field("m_fixedTime", &FirstRunHints::m_fixedTime)
+      .field("m_fadeTime", &FirstRunHints::m_fadeTime);
+  registry.add<UICodex>("UICodex")
+      .field("m_transEntries", &UICodex::m_transEntries)
+      .field("m_tempEntry", &UICodex::m_tempEntry)
+      .field("m_btnBack", &UICodex::m_btnBack);
   registry.add<UIBuff>("UIBuff").field("m_listBtnBuffs", &UIBuff::m_listBtnBuffs);
   registry.add<UIEdgeArrows>("UIEdgeArrows")
       .field("m_arrowTemplate", &UIEdgeArrows::m_arrowTemplate)

@@ -53,6 +53,9 @@ void UIStartSelect::onCreate() {
   bind(m_btnSetting.get(), [] {
     if (UIMgr* ui = UIMgr::Instance()) ui->showUI(UIMgr::UI_NAME_SETTING);
   });
+  if (platform::SceneObject* btn = gameObject().find("BtnCodex")) {
+    bind(btn->getComponent<platform::Button>(), [this] { onBtnCodexClick(); });
+  }
   bind(m_btnUnLock.get(), [this] { onBtnUnLockClick(); });
   bind(m_btnUpGrade.get(), [this] { onBtnUpGradeClick(); });
   const CacheData* data = cache();
@@ -137,6 +140,13 @@ void UIStartSelect::buy() {
   }
   refreshCrystal();
   refreshGunInfo();
+}
+
+void UIStartSelect::onBtnCodexClick() {
+  UIMgr* ui = UIMgr::Instance();
+  if (!ui || !ui->findUI(UIMgr::UI_NAME_CODEX)) return;
+  ui->hideUI(UIMgr::UI_NAME_START_SELECT);
+  ui->showUI(UIMgr::UI_NAME_CODEX);
 }
 
 void UIStartSelect::onBtnUnLockClick() { buy(); }

@@ -2,9 +2,10 @@
 // The main menu: the player's crystals, the guns (each button of the gun list stands for
 // the gun of that position in the configuration; its child 1 marks the selection), the
 // selected gun's unlock or upgrade with its crystal price (or the top-level sign), the
-// start button "BtnStart" and the last-battle button, shown only while a run is
-// suspended, and the settings button "BtnSetting". Showing it plays the menu music;
-// starting or resuming a run, the battle music. Showing it drops any battle state. A locked gun can be looked at but never
+// start button "BtnStart", the codex button "BtnCodex", the last-battle button, shown only
+// while a run is suspended, and the settings button "BtnSetting". Showing it plays the menu
+// music; starting or resuming a run, the battle music. Showing it drops any battle state. A
+// locked gun can be looked at but never
 // becomes the selection a run starts with.
 
 #include "platform/scene/HookList.h"
@@ -29,6 +30,8 @@ class UIStartSelect : public UIBevBase {
   void onBtnStartClick();
   /// Resumes the suspended run between its levels.
   void onBtnLastBattleClick();
+  /// Opens the codex ("BtnCodex") in the menu's place.
+  void onBtnCodexClick();
   /// Shows gun `gunId` (a configuration id) as the selected one.
   void onGunSelect(int gunId);
   void onBtnUnLockClick();

@@ -3,6 +3,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/TextLabel.h"
 
 namespace cg {
 
@@ -24,6 +25,17 @@ SceneObject* copyImageWidget(const SceneObject& model, SceneObject& parent) {
     i->setCornerRadius(image->cornerRadius());
     i->setPreserveAspect(image->preserveAspect());
     i->setRaycastTarget(image->raycastTarget());
+  }
+  if (const auto* label = model.getComponent<platform::TextLabel>()) {
+    auto* l = copy->addComponent<platform::TextLabel>();
+    l->setText(label->text());
+    l->setFontSize(label->fontSize());
+    l->setColor(label->color());
+    l->setAlignment(label->alignment());
+    l->setVerticalAlignment(label->verticalAlignment());
+    l->setWrap(label->wrap());
+    l->setShrinkToFit(label->shrinkToFit(), label->minFontSize());
+    l->setRaycastTarget(label->raycastTarget());
   }
   for (std::size_t k = 0; k < model.childCount(); ++k) copyImageWidget(*model.child(k), *copy);
   return copy;
