@@ -37,16 +37,16 @@ void UiMoveJoyStick::letGo() {
 }
 
 void UiMoveJoyStick::onFrameTick(float) {
+  const CommandPoint::SourceScope source(CommandSource::STICK);
   const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
   if (!aim) return;
-  HandlerPlayer* players = aim->players;
   HandlerCommand* command = aim->command;
   const glm::vec2 p = aim->position;
   const int target = aim->targetMobId;
 
   if (m_bTouch) {
     const glm::vec2 dir = Direction();
-    players->startMove(players->selfUserId(), dir);
+    command->makePlayerStartMove(dir);
     if (target == 0) {
       const float len = glm::length(dir);
       command->makePlayerRefreshTargetPosByPos(len > 0.0f ? p + dir / len * 2.0f : p);
@@ -54,7 +54,7 @@ void UiMoveJoyStick::onFrameTick(float) {
     m_bLastMove = true;
   } else if (m_bLastMove) {
     m_bLastMove = false;
-    players->endMove(players->selfUserId());
+    command->makePlayerEndMove();
   }
 }
 
