@@ -115,21 +115,30 @@ std::optional<int> ReplaySession::prepare(AppOptions& options) {
   return std::nullopt;
 }
 
-void ReplaySession::beforeScene(const AppOptions&) {
+ReplaySession::StoreRows ReplaySession::snapshotStore() {
+  const platform::PrefsStore& store = platform::PrefsStore::shared();
+  StoreRows rows;
+  for (const std::string& key : store.keys()) {
+    if (auto value = store.value(key)) rows.emplace_back(key, std::move(*value));
+  }
+  return rows;
+}
+
+void ReplaySession::restoreStore(const StoreRows& rows) {
   platform::PrefsStore& store = platform::PrefsStore::shared();
-  if (m_bRecord) {
-    for (const std::string& key : store.keys()) {
-      if (auto value = store.value(key)) m_header.store.emplace_back(key, std::move(*value));
-    }
-  } else if (m_script) {
-    for (const auto& [key, value] : m_script->header.store) {
-      if (const auto* text = std::get_if<std::string>(&value)) {
-        store.setString(key, *text);
-      } else {
-        store.setInt(key, std::get<std::int64_t>(value));
-      }
+  store.deleteAll();
+  for (const auto& [key, value] : rows) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      store.setString(key, *text);
+    } else {
+      store.setInt(key, std::get<std::int64_t>(value));
     }
   }
+}
+
+void ReplaySession::beforeScene(const AppOptions&) {
+  if (m_bRecord) m_header.store = snapshotStore();
+  if (m_script) restoreStore(m_script->header.store);
 }
 
 bool ReplaySession::attach(platform::Engine& engine) {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cg::platform {
 class Engine;
@@ -42,6 +44,12 @@ class ReplaySession {
   /// A replay of another version or content is refused: the message names its line.
   static bool matchesThisGame(const ReplayScript& script, std::string_view name, const std::string& content,
                               std::string& error);
+
+  /// The rows of the preference store, as a replay file keeps them; and the store set to
+  /// hold exactly `rows`.
+  using StoreRows = std::vector<std::pair<std::string, platform::PrefValue>>;
+  static StoreRows snapshotStore();
+  static void restoreStore(const StoreRows& rows);
 
   /// Before start-up. A replay reads and checks its file and sets `options` from it; a
   /// recording fixes the seed. Returns the exit status when the run must not start.
