@@ -5,6 +5,7 @@
 #include "app/GameScene.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelRunner.h"
+#include "app/PerfOverlay.h"
 #include "app/ReplaySession.h"
 #include "app/SaveProbe.h"
 #include "app/SaveTroubleNotice.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
     levelRunner = std::make_unique<cg::app::LevelRunner>(boot.engine(), levelSettings);
   }
   const cg::app::FrameCounters counters(boot.engine(), boot.renderer());
+  const cg::app::PerfOverlay perfOverlay(boot.engine(), boot.renderer(), boot.input());  // F3
   StopContext stop{&boot.input(), levelRunner.get(), screenStop.get(), &replay};
   // What follows the last frame; in a browser it runs from the page's last frame.
   auto finish = [&](const cg::app::RunResult& result) -> int {
