@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A window resized from 1280x720 to 1000x900 under Xvfb: the canvas keeps its shape
 # between black bars above and below, and a click on the start button where it is now
-# drawn starts the run (the battle screen opens, the screenshot is taken then).
+# drawn starts the run (the battle screen opens, the screenshot is taken then). Then a run
+# recorded in a window replays headless to the same report.
 # Env (from scripts/test.sh): GAME, RUN_DIR.
 set -euo pipefail
 : "${GAME:?GAME must name the crystal-guard executable}"
@@ -37,3 +38,20 @@ done
 colours=$(convert "$OUT" -crop 1000x563+0+168 +repage -format %c histogram:info:- | wc -l)
 [ "$colours" -ge 50 ] || { echo "window resize: the canvas looks blank" >&2; exit 1; }
 echo "window resize: $OUT letterboxed, the click after the resize started the run"
+
+# A run recorded in a window (its frames take the time the wall clock gives them) replays
+# headless to the same report.
+SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --window 1280x720 --autoplay --seed 4 --frames 300 \
+  --data-dir "$RUN_DIR/window-record-data" --record "$RUN_DIR/window.replay" --report "$RUN_DIR/window.json" \
+  > "$RUN_DIR/window-record.log" 2>&1
+"$GAME" --headless --replay "$RUN_DIR/window.replay" --report "$RUN_DIR/window-replayed.json" > /dev/null 2>&1
+python3 - "$RUN_DIR/window.json" "$RUN_DIR/window-replayed.json" <<'PY'
+import json, sys
+recorded, replayed = (json.load(open(f)) for f in sys.argv[1:3])
+for report in (recorded, replayed):
+    for field in ("wallSeconds", "perFrame"):  # the window draws, the headless replay does not
+        report.pop(field, None)
+assert recorded == replayed, (recorded, replayed)
+print("window recording: replayed headless to the same report,", recorded["frames"], "frames")
+PY

@@ -220,7 +220,7 @@ class Parser {
 
   bool delta(std::string_view word, float& value) {
     if (!parseFloat(word, value) || !(value > 0.0f) || value > ReplayLimits::c_maxDelta) {
-      return fail("a time step is a number of seconds above 0 and at most 1, not \"" + clip(word) + "\"");
+      return fail("a time step is a number of seconds above 0 and at most 3600, not \"" + clip(word) + "\"");
     }
     return true;
   }

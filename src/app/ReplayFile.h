@@ -81,7 +81,7 @@ struct ReplayLimits {
   static constexpr std::size_t c_maxEntries = 20'000'000;
   static constexpr std::size_t c_maxPathBytes = 1024;
   static constexpr std::uint64_t c_maxFrames = 1ull << 40;
-  static constexpr float c_maxDelta = 1.0f;
+  static constexpr float c_maxDelta = 3600.0f;  // a window may stall; the engine clamps the step it runs
 };
 
 /// The text of the header, through "frames".
