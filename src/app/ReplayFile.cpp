@@ -19,7 +19,7 @@ namespace {
 
 using Kind = PlayerCommand::Kind;
 
-constexpr std::uintmax_t kMaxFileBytes = 1024ull << 20;
+constexpr std::uintmax_t kMaxFileBytes = 256ull << 20;
 
 struct SourceText {
   CommandSource source;

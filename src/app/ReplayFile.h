@@ -78,7 +78,7 @@ struct ReplayLimits {
   static constexpr std::size_t c_maxLineBytes = 8u << 20;  // a stored suspended run, in Base64
   static constexpr std::size_t c_maxStoreRows = 10000;
   static constexpr std::size_t c_maxKeyBytes = 1024;
-  static constexpr std::size_t c_maxEntries = 20'000'000;
+  static constexpr std::size_t c_maxEntries = 5'000'000;  // a day of play at a command a frame
   static constexpr std::size_t c_maxPathBytes = 1024;
   static constexpr std::uint64_t c_maxFrames = 1ull << 40;
   static constexpr float c_maxDelta = 3600.0f;  // a window may stall; the engine clamps the step it runs

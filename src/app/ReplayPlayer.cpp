@@ -33,10 +33,14 @@ bool ReplayPlayer::finished() const { return m_engine.clock().frameCount() >= m_
 
 void ReplayPlayer::sourceDone(std::uint64_t frame, CommandSource source, CommandPoint& point) {
   if (!m_failure.empty()) return;
+  // The frame's commands run in the order they were given: from the first not yet run,
+  // as long as they are this source's. One that belongs to a source still to come waits
+  // for it (and a source that never comes is told at the end of the frame).
   const auto& entries = m_script.entries;
   for (std::size_t i = m_frameBegin; i < entries.size() && entries[i].frame <= frame; ++i) {
     const ReplayEntry& entry = entries[i];
-    if (m_done[i] || entry.bDelta || entry.frame != frame || entry.source != source) continue;
+    if (m_done[i] || entry.bDelta || entry.frame != frame) continue;
+    if (entry.source != source) return;
     m_done[i] = true;
     std::string why;
     if (!point.replay(entry.command, why)) {

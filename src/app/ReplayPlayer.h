@@ -1,7 +1,7 @@
 #pragma once
 // --replay FILE: plays a replay file's commands back. Each source's commands of a frame
 // are issued when that source finishes its part of the frame (the command point says
-// when), so each lands where it was given; the time step of every frame is the recorded
+// when), in the order they were given, so each lands where it was given; the time step of every frame is the recorded
 // one. A recorded command that finds no source to issue it in its frame, or a button
 // that is gone, means the run went another way: the replay stops and says where.
 

@@ -74,8 +74,8 @@ void atPlayer(F&& f) {
 
 CommandPoint::CommandPoint(platform::Engine& engine) : m_engine(engine), m_previous(s_current) {
   s_current = this;
-  m_inputBegins = engine.frameStartHooks().add([this] { enterSource(CommandSource::INPUT); }, kBeforeInput);
-  m_inputEnds = engine.frameStartHooks().add([this] { leaveSource(CommandSource::INPUT, CommandSource::NONE); },
+  m_inputBegins = engine.frameStartHooks().add([this] { enterSource(CommandSource::INPUT, 0); }, kBeforeInput);
+  m_inputEnds = engine.frameStartHooks().add([this] { leaveSource(CommandSource::INPUT, CommandSource::NONE, 0); },
                                              kAfterInput);
   platform::Button::setClickGate(this);
 }
@@ -88,20 +88,23 @@ CommandPoint::~CommandPoint() {
 CommandPoint::SourceScope::SourceScope(CommandSource source) : m_point(CommandPoint::current()), m_source(source) {
   if (!m_point) return;
   m_outer = m_point->m_source;
-  m_point->enterSource(source);
+  m_outerDepth = m_point->m_scopeDepth;
+  m_point->enterSource(source, m_point->m_depth);
 }
 
 CommandPoint::SourceScope::~SourceScope() {
-  if (m_point) m_point->leaveSource(m_source, m_outer);
+  if (m_point) m_point->leaveSource(m_source, m_outer, m_outerDepth);
 }
 
-void CommandPoint::enterSource(CommandSource source) { m_source = source; }
+void CommandPoint::enterSource(CommandSource source, int depth) {
+  m_source = source;
+  m_scopeDepth = depth;
+}
 
-void CommandPoint::leaveSource(CommandSource source, CommandSource outer) {
-  if (m_mode == Mode::REPLAY && m_journal && m_depth == 0) {
-    m_journal->sourceDone(m_engine.clock().frameCount(), source, *this);
-  }
+void CommandPoint::leaveSource(CommandSource source, CommandSource outer, int outerDepth) {
+  if (m_mode == Mode::REPLAY && m_journal) m_journal->sourceDone(m_engine.clock().frameCount(), source, *this);
   m_source = outer;
+  m_scopeDepth = outerDepth;
 }
 
 void CommandPoint::setJournal(CommandJournal* journal, Mode mode) {

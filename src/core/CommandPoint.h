@@ -8,9 +8,10 @@
 // through the UI's click gate, so every button of every screen is seen without the
 // screens knowing.
 //
-// Only a source's top-level commands are the player's: what a command or the game does
-// in turn (a card pick hiding the HUD stops the player; a screen shown by a routine) runs
-// in both modes and is never recorded.
+// Only the commands a source gives itself are the player's: what a command or the game
+// does in turn (a card pick hiding the HUD stops the player; a screen shown by a routine)
+// runs in both modes and is never recorded. A source may open its scope inside another
+// command (the stick let go as the HUD hides): its own commands are then the player's.
 
 #include "core/PlayerCommand.h"
 #include "platform/scene/HookList.h"
@@ -65,6 +66,7 @@ class CommandPoint final : public platform::ClickGate {
     CommandPoint* m_point;
     CommandSource m_source;
     CommandSource m_outer = CommandSource::NONE;
+    int m_outerDepth = 0;
   };
 
   /// LIVE (nobody watches), RECORD or REPLAY with `journal` (kept by the caller).
@@ -91,17 +93,18 @@ class CommandPoint final : public platform::ClickGate {
   void clickEnds() override;
 
  private:
-  /// A command from a source (not nested in another): the player's own.
-  bool fromPlayer() const { return m_depth == 0 && m_source != CommandSource::NONE; }
+  /// A command a source gives itself (not one that another command gives in turn).
+  bool fromPlayer() const { return m_depth == m_scopeDepth && m_source != CommandSource::NONE; }
   void execute(const PlayerCommand& command);
-  void enterSource(CommandSource source);
-  void leaveSource(CommandSource source, CommandSource outer);
+  void enterSource(CommandSource source, int depth);
+  void leaveSource(CommandSource source, CommandSource outer, int outerDepth);
 
   platform::Engine& m_engine;
   CommandJournal* m_journal = nullptr;
   Mode m_mode = Mode::LIVE;
   CommandSource m_source = CommandSource::NONE;
-  int m_depth = 0;
+  int m_depth = 0;       // commands running now, one inside another
+  int m_scopeDepth = 0;  // the depth the current source gives its commands at
   platform::HookList<>::Token m_inputBegins;
   platform::HookList<>::Token m_inputEnds;
   CommandPoint* m_previous = nullptr;

@@ -83,7 +83,21 @@ TEST_F(CommandPointTest, OnlyASourcesOwnCommandsAreRecordedAndEveryCommandStillR
     button->click();
   }
   EXPECT_EQ(clicks, 1);
-  ASSERT_EQ(journal.seen.size(), 3u);
+  // A source that opens its scope inside a command (the stick let go as a click hides the
+  // HUD) gives its own command: the player's.
+  const auto stick = button->addClickListener([] {
+    const CommandPoint::SourceScope source(CommandSource::STICK);
+    HandlerCommand::Instance()->makePlayerEndMove();
+  });
+  {
+    const CommandPoint::SourceScope source(CommandSource::INPUT);
+    button->click();
+  }
+  ASSERT_EQ(journal.seen.size(), 5u);
+  EXPECT_EQ(journal.seen[3].command.kind, PlayerCommand::Kind::CLICK);
+  EXPECT_EQ(journal.seen[4].source, CommandSource::STICK);
+  EXPECT_EQ(journal.seen[4].command.kind, PlayerCommand::Kind::STOP);
+  journal.seen.resize(3);
   EXPECT_EQ(journal.seen[0].command.kind, PlayerCommand::Kind::ATTACK);
   EXPECT_EQ(journal.seen[1].command.kind, PlayerCommand::Kind::MOVE);
   EXPECT_EQ(journal.seen[1].command.vec, glm::vec2(0.0f, -1.0f));

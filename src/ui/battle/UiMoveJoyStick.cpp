@@ -28,12 +28,14 @@ void UiMoveJoyStick::onPointerUp(const platform::PointerEvent& event) {
 }
 
 void UiMoveJoyStick::letGo() {
+  // Let go as the HUD hides: the stop is the stick's own command (a replay gives it here too).
+  const CommandPoint::SourceScope source(CommandSource::STICK);
   m_bTouch = false;
   // Before its first tick the stick has not taken its resting place yet.
   if (baseRect) resetStick();
   if (!m_bLastMove) return;
   m_bLastMove = false;
-  if (HandlerPlayer* players = HandlerPlayer::Instance()) players->endMove(players->selfUserId());
+  if (HandlerCommand* command = HandlerCommand::Instance()) command->makePlayerEndMove();
 }
 
 void UiMoveJoyStick::onFrameTick(float) {
