@@ -158,7 +158,21 @@ class PersonReplayTest : public GameFixture {
   }
 };
 
-TEST_F(PersonReplayTest, ClicksAndHeldKeysReplayToTheSameRun) {
+TEST_F(PersonReplayTest, ClicksHeldKeysAndTheStickReplayToTheSameRun) {
+  // What the game does on its own in both runs: the stick shown (as in touch mode), and at
+  // frame 110 the HUD hidden while the stick is held, which lets go of it.
+  const std::uint64_t hideAt = 110;
+  const auto gameItself = [&] {
+    platform::SceneObject* hud = UIMgr::Instance()->findUIObject(UIMgr::UI_NAME_BATTLE);
+    if (engine().clock().frameCount() == 2) hud->find("PanMove")->setActive(true);
+    if (engine().clock().frameCount() == hideAt) UIMgr::Instance()->hideUI(UIMgr::UI_NAME_BATTLE);
+  };
+  const auto stepWith = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      step();
+      gameItself();
+    }
+  };
   const auto rows = app::ReplaySession::snapshotStore();
   buildScene();
   app::ReplayHeader header;
@@ -171,21 +185,28 @@ TEST_F(PersonReplayTest, ClicksAndHeldKeysReplayToTheSameRun) {
   auto recorder = app::ReplayRecorder::open(file, header, error);
   ASSERT_TRUE(recorder) << error;
   point().setJournal(recorder.get(), CommandPoint::Mode::RECORD);
-  step();  // the menu is laid out in its first frame
+  stepWith(1);  // the menu is laid out in its first frame
   clickStart();
-  step();
+  stepWith(1);
   ASSERT_NE(player(), nullptr);
   input().injectKey(Key::W, true);
   input().injectKey(Key::J, true);
-  step(40);
+  stepWith(40);
   input().injectKey(Key::W, false);
   input().injectKey(Key::D, true);
   input().injectKey(Key::K, true);
-  step(25);
+  stepWith(25);
   input().injectKey(Key::D, false);
   input().injectKey(Key::J, false);
   input().injectKey(Key::K, false);
-  step(20);
+  stepWith(20);
+  // The stick, dragged down and to the left, then held while the HUD hides.
+  platform::SceneObject* hud = UIMgr::Instance()->findUIObject(UIMgr::UI_NAME_BATTLE);
+  const glm::vec2 press = hud->find("PanMove")->getComponent<platform::RectLayout>()->pivotScreenPosition();
+  input().injectPointerDown(press);
+  stepWith(1);
+  input().injectPointerMove(press + glm::vec2(-40.0f, -25.0f));
+  while (engine().clock().frameCount() < hideAt + 20) stepWith(1);
   const glm::vec3 pos = player()->transform().position();
   const int mp = player()->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP);
   const std::uint64_t frames = engine().clock().frameCount();
@@ -193,11 +214,10 @@ TEST_F(PersonReplayTest, ClicksAndHeldKeysReplayToTheSameRun) {
   ASSERT_TRUE(recorder->finish(frames, "quit", error)) << error;
 
   const std::string text = readFile(file);
-  EXPECT_NE(text.find(" input click UIRoot/UIStartSelect/BtnStart\n"), std::string::npos) << text;
-  EXPECT_NE(text.find(" keys move 0 1\n"), std::string::npos);
-  EXPECT_NE(text.find(" keys attack\n"), std::string::npos);
-  EXPECT_NE(text.find(" keys skill\n"), std::string::npos);
-  EXPECT_NE(text.find(" keys stop\n"), std::string::npos);
+  for (const char* line : {" input click UIRoot/UIStartSelect/BtnStart\n", " keys move 0 1\n", " keys attack\n",
+                           " keys skill\n", " keys stop\n", " stick move ", (std::to_string(hideAt) + " stick stop\n").c_str()}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
 
   reboot();
   app::ReplaySession::restoreStore(rows);
@@ -206,10 +226,10 @@ TEST_F(PersonReplayTest, ClicksAndHeldKeysReplayToTheSameRun) {
   ASSERT_TRUE(app::parseReplay(text, "person.replay", script, error)) << error;
   app::ReplayPlayer replay(engine(), std::move(script), "person.replay");
   point().setJournal(&replay, CommandPoint::Mode::REPLAY);
-  // Someone watching holds keys and clicks: none of it reaches the replayed run.
+  // Someone watching holds keys: none of it reaches the replayed run.
   input().injectKey(Key::S, true);
   input().injectKey(Key::A, true);
-  while (engine().clock().frameCount() < frames && replay.failure().empty()) step();
+  while (engine().clock().frameCount() < frames && replay.failure().empty()) stepWith(1);
   point().setJournal(nullptr, CommandPoint::Mode::LIVE);
   EXPECT_TRUE(replay.failure().empty()) << replay.failure();
   ASSERT_NE(player(), nullptr);
