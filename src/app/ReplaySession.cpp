@@ -184,7 +184,7 @@ bool ReplaySession::stopNow() const {
                       (m_player->script().endReason == "quit" && m_player->finished()));
 }
 
-int ReplaySession::finish(std::uint64_t frames, const std::string& exitReason) {
+int ReplaySession::finish(std::uint64_t frames, const std::string& exitReason, bool closedByViewer) {
   if (m_recorder) {
     std::string error;
     if (CommandPoint* point = commandPoint()) point->setJournal(nullptr, CommandPoint::Mode::LIVE);
@@ -196,8 +196,12 @@ int ReplaySession::finish(std::uint64_t frames, const std::string& exitReason) {
   }
   if (m_player) {
     if (!m_player->failure().empty()) return 1;
-    if (!m_player->finished()) {
+    if (!m_player->finished() && closedByViewer) {
       platform::log::info("the replay was stopped at frame {0} of {1}", frames, m_player->script().endFrame);
+    } else if (!m_player->finished()) {
+      platform::log::error("{0}: the run went another way than the recording: it ended at frame {1}, the recording at {2}",
+                           m_replayFile.string(), frames, m_player->script().endFrame);
+      return 1;
     }
   }
   return 0;

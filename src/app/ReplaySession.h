@@ -70,9 +70,10 @@ class ReplaySession {
   float frameDelta(std::uint64_t frame, float measured);
   /// The replay has played its last frame, or went another way.
   bool stopNow() const;
-  /// After the last frame: closes the recording; a replay that went another way fails.
-  /// Returns the exit status to leave with when it is not 0.
-  int finish(std::uint64_t frames, const std::string& exitReason);
+  /// After the last frame: closes the recording; a replay that went another way fails,
+  /// and so does one that stopped before its last frame unless `closedByViewer` (the
+  /// window was closed). Returns the exit status to leave with when it is not 0.
+  int finish(std::uint64_t frames, const std::string& exitReason, bool closedByViewer);
 
  private:
   bool m_bRecord = false;

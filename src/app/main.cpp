@@ -160,7 +160,9 @@ int main(int argc, char** argv) {
   auto finish = [&](const cg::app::RunResult& result) -> int {
     cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
                             result.gameTime);
-    if (const int replayStatus = replay.finish(result.frames, result.exitReason)) return replayStatus;
+    if (const int replayStatus = replay.finish(result.frames, result.exitReason, boot.input().quitRequested())) {
+      return replayStatus;
+    }
     if (!options.reportFile.empty()) {
       const nlohmann::json perFrame = counters.toJson();
       const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string(), perFrame)
