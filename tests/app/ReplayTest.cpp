@@ -214,8 +214,9 @@ TEST_F(PersonReplayTest, ClicksHeldKeysAndTheStickReplayToTheSameRun) {
   ASSERT_TRUE(recorder->finish(frames, "quit", error)) << error;
 
   const std::string text = readFile(file);
-  for (const char* line : {" input click UIRoot/UIStartSelect/BtnStart\n", " keys move 0 1\n", " keys attack\n",
-                           " keys skill\n", " keys stop\n", " stick move ", (std::to_string(hideAt) + " stick stop\n").c_str()}) {
+  const std::string lines[] = {" input click UIRoot/UIStartSelect/BtnStart\n", " keys move 0 1\n", " keys attack\n",
+                               " keys skill\n",  " keys stop\n", " stick move ", std::to_string(hideAt) + " stick stop\n"};
+  for (const std::string& line : lines) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
 
