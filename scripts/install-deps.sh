@@ -22,6 +22,8 @@ PACKAGES=(
   python3
   # windowed smoke runs and screenshots
   xvfb xauth x11-apps imagemagick
+  # the window resize check: resizes the window and clicks in it under Xvfb
+  xdotool
   # audio generation checks
   sox
 )

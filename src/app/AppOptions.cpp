@@ -112,6 +112,18 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
   // A developer's tool, kept out of --help (an empty group hides an option).
   cli.add_flag("--dev-save-probe", options.devSaveProbe, "Write every stored kind on every frame")->group("");
+  auto* record = cli.add_option("--record", options.recordFile,
+                                "Write a replay of the run to this file (the seed and every command given)");
+  auto* replay = cli.add_option("--replay", options.replayFile,
+                                "Play a replay file back exactly; the run's options come from the file")
+                     ->check(CLI::ExistingFile);
+  replay->excludes(record);
+  for (const char* fromTheFile :
+       {"--autoplay", "--seed", "--levels", "--start-level", "--debug-kill-mobs-after", "--touch", "--frames",
+        "--fixed-dt", "--resume", "--demo"}) {
+    replay->excludes(cli.get_option(fromTheFile));
+  }
+  record->excludes(cli.get_option("--demo"));
   auto* checkConfig =
       cli.add_option("--check-config", options.checkConfigFile,
                      "Check a configuration file (default: the shipped one), print every problem and exit")

@@ -37,6 +37,10 @@ struct AppOptions {
   // --check-config [FILE]: check a configuration file (the shipped one when FILE is empty).
   bool checkConfig = false;
   std::filesystem::path checkConfigFile;
+  // --record FILE: write the run's seed, options and every command of the player to a
+  // replay file; --replay FILE: play one back (headless or in a window), exactly.
+  std::filesystem::path recordFile;
+  std::filesystem::path replayFile;
 };
 
 /// Parses the command line. Returns the exit status to leave with when the program

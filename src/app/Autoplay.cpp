@@ -208,6 +208,7 @@ bool Autoplay::placeNextProp(const PlayerBev& player) {
 }
 
 void Autoplay::onFrameTick(float deltaTime) {
+  const CommandPoint::SourceScope source(CommandSource::STAND_IN);
   HandlerPlayer* players = HandlerPlayer::Instance();
   HandlerCommand* command = HandlerCommand::Instance();
   if (!players || !command) return;
@@ -264,8 +265,10 @@ bool Autoplay::playRunEnd(float deltaTime) {
     return true;
   }
   const HandlerItem* items = HandlerItem::Instance();
+  // The draw comes from the game's generator, so it is a command a replay must repeat.
+  CommandPoint* point = HandlerCommand::Instance() ? HandlerCommand::Instance()->commandPoint() : nullptr;
   const bool byCrystals = items && items->getItemCount(ItemConfig::c_itemCrystal) >= UIRevive::c_reviveCrystals &&
-                          platform::Random::engine().value() < 0.5f;
+                          (point ? point->draw() : platform::Random::engine().value()) < 0.5f;
   platform::Button* button = byCrystals ? revive->m_btnGold.get() : revive->m_btnAD.get();
   if (button) {
     m_revivedBy = byCrystals ? "crystals" : "ad";

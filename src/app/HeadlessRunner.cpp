@@ -14,7 +14,7 @@
 namespace cg::app {
 
 int runFrames(platform::Engine& engine, const AppOptions& options, bool (*shouldStop)(void*), void* context,
-              std::function<int(const RunResult&)> finish) {
+              std::function<int(const RunResult&)> finish, FrameDelta frameDelta) {
   using Clock = std::chrono::steady_clock;
   struct Run {
     RunResult result;
@@ -25,7 +25,7 @@ int runFrames(platform::Engine& engine, const AppOptions& options, bool (*should
   const auto paced = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.fixedDt));
   // A window run waits for its next frame itself unless the host calls it at its pace.
   const bool waits = !options.headless && !platform::host::hostPacesFrames();
-  auto step = [&engine, &options, shouldStop, context, run, paced, waits] {
+  auto step = [&engine, &options, shouldStop, context, run, paced, waits, frameDelta = std::move(frameDelta)] {
     RunResult& result = run->result;
     if (options.frames && result.frames >= *options.frames) {
       result.exitReason = "frames";
@@ -43,6 +43,7 @@ int runFrames(platform::Engine& engine, const AppOptions& options, bool (*should
       delta = std::chrono::duration<float>(now - run->last).count();
       run->last = now;
     }
+    if (frameDelta) delta = frameDelta(engine.clock().frameCount() + 1, delta);
     engine.runFrame(delta);
     ++result.frames;
     return true;

@@ -28,9 +28,12 @@ struct RunResult {
 /// Runs frames until `options.frames` is reached or `shouldStop` says so, then calls
 /// `finish` with the result and returns its exit status. The frames run through the
 /// host's frame loop: in a browser this returns only to the browser, and everything the
-/// frames use must outlive the call.
+/// frames use must outlive the call. `frameDelta`, when set, sees each frame's number and
+/// measured time step and gives the step to run it with (a recording notes it, a replay
+/// replaces it).
+using FrameDelta = std::function<float(std::uint64_t frame, float measured)>;
 int runFrames(platform::Engine& engine, const AppOptions& options, bool (*shouldStop)(void*), void* context,
-              std::function<int(const RunResult&)> finish);
+              std::function<int(const RunResult&)> finish, FrameDelta frameDelta = {});
 
 /// Writes `result` as JSON to `file`, with the per-frame figures under "perFrame";
 /// false (logged) when it cannot be written.

@@ -5,6 +5,8 @@
 #include "app/GameScene.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelRunner.h"
+#include "app/PerfOverlay.h"
+#include "app/ReplaySession.h"
 #include "app/SaveProbe.h"
 #include "app/SaveTroubleNotice.h"
 #include "app/ScreenOpen.h"
@@ -35,11 +37,12 @@ struct StopContext {
   cg::platform::Input* input;
   const cg::app::LevelRunner* runner;
   const cg::app::ScreenStop* screenStop;
+  const cg::app::ReplaySession* replay;
 };
 bool runOver(void* context) {
   const auto* run = static_cast<StopContext*>(context);
   return run->input->quitRequested() || (run->runner && run->runner->finished()) ||
-         (run->screenStop && run->screenStop->done());
+         (run->screenStop && run->screenStop->done()) || run->replay->stopNow();
 }
 
 /// The demo's status line: the input mode and the keys held now.
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
     return cg::runConfigCheck(*file, check, std::cout);
   }
 
+  // Declared before the boot: a replay's scratch data folder outlives the store in it.
+  cg::app::ReplaySession replay;
+  if (auto exitCode = replay.prepare(options)) return *exitCode;
+
   cg::app::BootSettings settings;
   settings.dataDir = cg::app::resolveDataDir(options);
   settings.assetsDir = options.assetsDir;
@@ -101,6 +108,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<cg::app::SaveTroubleNotice> saveTrouble;
   std::unique_ptr<cg::app::SaveProbe> saveProbe;
   std::unique_ptr<cg::app::ScreenOpen> screenOpen;
+  if (!options.demo) replay.beforeScene(options);
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::app::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
@@ -116,6 +124,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "--resume: there is no suspended run in the store to play on\n");
       return 2;
     }
+    if (!replay.attach(boot.engine())) return 2;
     if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene())->setResume(options.resume);
     if (!options.showScreen.empty()) {
       screenOpen = std::make_unique<cg::app::ScreenOpen>(boot.engine(), options.showScreen);
@@ -124,6 +133,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
+    replay.installStandIn(boot.engine().scene());
     if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
   }
   std::unique_ptr<cg::app::ScreenStop> screenStop;
@@ -141,7 +151,11 @@ int main(int argc, char** argv) {
   // The level runner plays levels itself, or, when the stand-in player plays, only
   // watches and reports each level the screens and buttons start.
   std::unique_ptr<cg::app::LevelRunner> levelRunner;
-  if ((options.levels || (options.autoplay && !options.reportFile.empty())) && !options.demo) {
+  if (replay.replaying()) {
+    if (const auto replayed = replay.replayedRunner()) {
+      levelRunner = std::make_unique<cg::app::LevelRunner>(boot.engine(), *replayed);
+    }
+  } else if ((options.levels || (options.autoplay && !options.reportFile.empty())) && !options.demo) {
     cg::app::LevelRunSettings levelSettings;
     levelSettings.levels = options.levels;
     levelSettings.killMobsAfter = options.debugKillMobsAfter;
@@ -149,11 +163,15 @@ int main(int argc, char** argv) {
     levelRunner = std::make_unique<cg::app::LevelRunner>(boot.engine(), levelSettings);
   }
   const cg::app::FrameCounters counters(boot.engine(), boot.renderer());
-  StopContext stop{&boot.input(), levelRunner.get(), screenStop.get()};
+  const cg::app::PerfOverlay perfOverlay(boot.engine(), boot.renderer(), boot.input());  // F3
+  StopContext stop{&boot.input(), levelRunner.get(), screenStop.get(), &replay};
   // What follows the last frame; in a browser it runs from the page's last frame.
   auto finish = [&](const cg::app::RunResult& result) -> int {
     cg::platform::log::info("run ended after {0} frames ({1}), game time {2:.2f} s", result.frames, result.exitReason,
                             result.gameTime);
+    if (const int replayStatus = replay.finish(result.frames, result.exitReason, boot.input().quitRequested())) {
+      return replayStatus;
+    }
     if (!options.reportFile.empty()) {
       const nlohmann::json perFrame = counters.toJson();
       const bool written = levelRunner ? levelRunner->writeReport(options.reportFile.string(), perFrame)
@@ -174,5 +192,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   };
-  return cg::app::runFrames(boot.engine(), options, runOver, &stop, finish);
+  return cg::app::runFrames(boot.engine(), options, runOver, &stop, finish,
+                            [&replay](std::uint64_t frame, float measured) { return replay.frameDelta(frame, measured); });
 }

@@ -4,34 +4,34 @@
 
 namespace cg {
 
-namespace {
-// A command that arrives while HandlerPlayer is gone (shutdown) has nobody to reach.
-template <typename F>
-void toPlayer(F&& f) {
-  if (HandlerPlayer* players = HandlerPlayer::Instance()) f(*players, players->selfUserId());
-}
-}  // namespace
+using Kind = PlayerCommand::Kind;
 
-void HandlerCommand::makePlayerDoAtk() {
-  toPlayer([](HandlerPlayer& p, int id) { p.doAtk(id); });
+void HandlerCommand::onCreate() {
+  publishInstance();
+  m_point = std::make_unique<CommandPoint>(engine());
 }
-void HandlerCommand::makePlayerdoAttachSkill() {
-  toPlayer([](HandlerPlayer& p, int id) { p.doAttachSkill(id); });
+
+void HandlerCommand::issue(Kind kind, glm::vec2 vec) {
+  if (m_point) m_point->issue(PlayerCommand{kind, vec, {}});
 }
-void HandlerCommand::makePlayerStartMove(glm::vec2 dir) {
-  toPlayer([dir](HandlerPlayer& p, int id) { p.startMove(id, dir); });
-}
-void HandlerCommand::makePlayerEndMove() {
-  toPlayer([](HandlerPlayer& p, int id) { p.endMove(id); });
-}
-void HandlerCommand::makePlayerRefreshTargetPosByPos(glm::vec2 pos) {
-  toPlayer([pos](HandlerPlayer& p, int id) { p.refreshPlayerTargetPosByPos(id, pos); });
-}
+
+void HandlerCommand::makePlayerDoAtk() { issue(Kind::ATTACK); }
+void HandlerCommand::makePlayerdoAttachSkill() { issue(Kind::SKILL); }
+void HandlerCommand::makePlayerStartMove(glm::vec2 dir) { issue(Kind::MOVE, dir); }
+void HandlerCommand::makePlayerEndMove() { issue(Kind::STOP); }
+void HandlerCommand::makePlayerRefreshTargetPosByPos(glm::vec2 pos) { issue(Kind::AIM_AT, pos); }
+void HandlerCommand::makePlayerPutProps() { issue(Kind::PUT_PROPS); }
+void HandlerCommand::makePlayerRecoverProps() { issue(Kind::RECOVER_PROPS); }
+
 void HandlerCommand::makePlayerRefreshTargetPosByMobId(int mobId) {
-  toPlayer([mobId](HandlerPlayer& p, int id) { p.refreshPlayerTargetPosByMobId(id, mobId); });
+  // A command that arrives while HandlerPlayer is gone (shutdown) has nobody to reach.
+  if (HandlerPlayer* players = HandlerPlayer::Instance()) {
+    players->refreshPlayerTargetPosByMobId(players->selfUserId(), mobId);
+  }
 }
+
 void HandlerCommand::makePlayerInteractive() {
-  toPlayer([](HandlerPlayer& p, int id) { p.playerInteractive(id); });
+  if (HandlerPlayer* players = HandlerPlayer::Instance()) players->playerInteractive(players->selfUserId());
 }
 
 }  // namespace cg

@@ -45,6 +45,11 @@ TEST(AppOptions, RefusesEachBadValueWithOneClearLine) {
       {{"--frames", "1.5"}, "expected a whole number of frames"},
       {{"--lang", "fr"}, "fr"},
       {{"--resume"}, "--autoplay"},
+      // A replay takes the run's options from its file.
+      {{"--replay", file, "--seed", "3"}, "--seed"},
+      {{"--replay", file, "--autoplay"}, "--autoplay"},
+      {{"--replay", file, "--record", file}, "--record"},
+      {{"--replay", "/nonexistent.replay"}, "/nonexistent.replay"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());

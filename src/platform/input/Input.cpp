@@ -38,12 +38,19 @@ Key keyOf(SDL_Scancode code) {
       return Key::LEFT;
     case SDL_SCANCODE_RIGHT:
       return Key::RIGHT;
+    case SDL_SCANCODE_F3:
+      return Key::F3;
     default:
       return Key::COUNT;
   }
 }
 
 }  // namespace
+
+bool Input::isFullscreenToggle(int scancode, unsigned modifiers) {
+  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  return scancode == SDL_SCANCODE_F11 || (enter && (modifiers & KMOD_ALT) != 0);
+}
 
 Input::Input(Engine& engine, UISystem* ui, PlatformKind kind, SdlRenderDevice* window)
     : m_engine(engine), m_ui(ui), m_kind(kind), m_window(window), m_previous(s_current) {
@@ -79,12 +86,12 @@ void Input::injectFocus(bool focused) { m_queue.push_back(Event{EventType::FOCUS
 void Input::injectQuit() { m_queue.push_back(Event{EventType::QUIT}); }
 
 glm::vec2 Input::windowToScreen(float x, float y) const {
-  // Mouse coordinates are window points, top-left origin; screen points are drawable
-  // pixels, bottom-left origin (they differ on high-density displays).
+  // Mouse coordinates are window points, top-left origin; screen points are canvas
+  // pixels, bottom-left origin: the drawable may have more pixels than the window has
+  // points (high density), and the canvas may sit between bars in it.
   if (!m_window) return {x, y};
-  const glm::vec2 out(m_window->outputSize());
-  const glm::vec2 ratio = out / glm::vec2(m_window->windowSize());
-  return {x * ratio.x, out.y - y * ratio.y};
+  const glm::ivec2 drawable = m_window->drawableSize();
+  return m_window->canvasFit().windowToCanvas({x, y}, m_window->windowSize(), drawable);
 }
 
 int Input::fingerPointer(std::int64_t fingerId, bool release) {
@@ -122,7 +129,7 @@ void Input::queueSdlEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+      if (e.type == SDL_KEYDOWN && isFullscreenToggle(e.key.keysym.scancode, e.key.keysym.mod)) {
         m_queue.push_back(Event{EventType::FULLSCREEN});
         break;
       }
@@ -146,8 +153,7 @@ void Input::queueSdlEvent(const SDL_Event& e) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
       if (!m_window) break;
-      const glm::vec2 out(m_window->outputSize());
-      const glm::vec2 screen(e.tfinger.x * out.x, out.y - e.tfinger.y * out.y);
+      const glm::vec2 screen = m_window->canvasFit().fractionToCanvas({e.tfinger.x, e.tfinger.y}, m_window->drawableSize());
       const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERUP);
       if (e.type == SDL_FINGERDOWN) injectPointerDown(screen, id);
       if (e.type == SDL_FINGERMOTION) injectPointerMove(screen, id);

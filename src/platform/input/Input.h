@@ -7,7 +7,9 @@
 //
 // The platform kind is DESKTOP (keyboard play; the mouse is pointer -1 and hovers) or
 // TOUCH (--touch: the phone controls; the mouse acts as finger 0).
-// F11 toggles fullscreen in a window.
+// F11 and Alt+Enter toggle fullscreen in a window (the Enter of Alt+Enter is no key
+// press). Window positions reach the UI through the window's canvas fit (CanvasFit), so
+// clicks land on what is drawn under them after a resize or on a high-density display.
 
 #include "platform/scene/HookList.h"
 #include "platform/ui/PointerEvent.h"
@@ -26,7 +28,7 @@ class Engine;
 class SdlRenderDevice;
 class UISystem;
 
-enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, COUNT };
+enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, F3, COUNT };
 enum class PlatformKind { DESKTOP, TOUCH };
 
 class Input {
@@ -66,6 +68,8 @@ class Input {
   void injectFocus(bool focused);
   void injectQuit();
 
+  /// The key (an SDL scancode, with SDL's modifier bits) toggles fullscreen.
+  static bool isFullscreenToggle(int scancode, unsigned modifiers);
   /// Translates one SDL event into the queue.
   void queueSdlEvent(const SDL_Event& event);
   /// The frame-start step: clears edges, polls SDL, applies the queue.

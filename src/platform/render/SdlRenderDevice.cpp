@@ -18,6 +18,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::open(const WindowSettings& set
     return nullptr;
   }
   device->m_ownsVideo = true;
+  device->m_canvasAspect = settings.canvasAspect;
   // One draw call per run of equal textures is only possible with SDL's own batching.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -44,7 +45,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::open(const WindowSettings& set
   SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(device->m_renderer, &info);
-  const glm::ivec2 out = device->outputSize();
+  const glm::ivec2 out = device->drawableSize();
   log::info("window {0}x{1} ({2}x{3} pixels), renderer {4}", size.x, size.y, out.x, out.y, info.name ? info.name : "?");
   return device;
 }
@@ -61,11 +62,13 @@ SdlRenderDevice::~SdlRenderDevice() {
   if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-glm::ivec2 SdlRenderDevice::outputSize() const {
+glm::ivec2 SdlRenderDevice::drawableSize() const {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return {1, 1};
   return {w, h};
 }
+
+glm::ivec2 SdlRenderDevice::outputSize() const { return canvasFit().size; }
 
 glm::ivec2 SdlRenderDevice::windowSize() const {
   int w = 0, h = 0;
@@ -83,8 +86,17 @@ bool SdlRenderDevice::fullscreen() const {
 
 void SdlRenderDevice::beginFrame(const glm::vec4& clearColor) {
   const auto channel = [](float v) { return static_cast<Uint8>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  SDL_SetRenderDrawColor(m_renderer, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), 255);
+  // The bars first (a clear covers the whole drawable), then the canvas, which every
+  // draw of the frame is relative to. The fit is taken every frame: the window may have
+  // been resized, made fullscreen or moved to a denser display since the last one.
+  SDL_RenderSetViewport(m_renderer, nullptr);
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_renderer);
+  const CanvasFit fit = canvasFit();
+  const SDL_Rect canvas{fit.origin.x, fit.origin.y, fit.size.x, fit.size.y};
+  SDL_RenderSetViewport(m_renderer, &canvas);
+  SDL_SetRenderDrawColor(m_renderer, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), 255);
+  SDL_RenderFillRect(m_renderer, nullptr);
 }
 
 void SdlRenderDevice::track(TextureHandle& texture) {
@@ -210,7 +222,16 @@ void SdlRenderDevice::drawGeometry(TextureHandle* texture, const SDL_Vertex* ver
 }
 
 bool SdlRenderDevice::saveScreenshot(const std::filesystem::path& file) {
-  const glm::ivec2 size = outputSize();
+  // The whole window, bars included: read with no viewport, then put the canvas back.
+  SDL_Rect canvas{};
+  SDL_RenderGetViewport(m_renderer, &canvas);
+  SDL_RenderSetViewport(m_renderer, nullptr);
+  struct RestoreViewport {
+    SDL_Renderer* renderer;
+    SDL_Rect rect;
+    ~RestoreViewport() { SDL_RenderSetViewport(renderer, &rect); }
+  } restore{m_renderer, canvas};
+  const glm::ivec2 size = drawableSize();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     log::error("cannot write the screenshot {0}: {1}", file.string(), SDL_GetError());

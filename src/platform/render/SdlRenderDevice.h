@@ -1,8 +1,12 @@
 #pragma once
 // The window back end: an SDL window with an accelerated, vsynced renderer and render
-// batching on. Textures are made on first use (an atlas page: each of its SVGs rasterised
+// batching on. The window may be resized, made fullscreen and have more pixels than
+// points (high density); the game draws into the canvas, the part of the drawable that
+// keeps the canvas's aspect (CanvasFit), and the bars around it stay black. Its output
+// size is the canvas's. Textures are made on first use (an atlas page: each of its SVGs rasterised
 // at its sprite's pixel size into its rectangle) and freed when the device goes away.
 
+#include "platform/render/CanvasFit.h"
 #include "platform/render/RenderDevice.h"
 
 #include <memory>
@@ -18,6 +22,7 @@ struct WindowSettings {
   glm::ivec2 size{1280, 720};
   bool fullscreen = false;
   bool vsync = true;
+  glm::vec2 canvasAspect{1920.0f, 1080.0f};  // the canvas keeps this shape in any window
 };
 
 class SdlRenderDevice final : public RenderDevice {
@@ -41,6 +46,10 @@ class SdlRenderDevice final : public RenderDevice {
   /// Window size in screen coordinates (mouse coordinates), which may differ from the
   /// drawable size on high-density displays.
   glm::ivec2 windowSize() const;
+  /// The whole drawable, in pixels, bars included.
+  glm::ivec2 drawableSize() const;
+  /// Where the canvas lies in the drawable now.
+  CanvasFit canvasFit() const { return CanvasFit::of(drawableSize(), m_canvasAspect); }
   void setFullscreen(bool fullscreen);
   bool fullscreen() const;
 
@@ -54,6 +63,7 @@ class SdlRenderDevice final : public RenderDevice {
 
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
+  glm::vec2 m_canvasAspect{1920.0f, 1080.0f};
   std::unordered_set<TextureHandle*> m_loaded;  // freed before the renderer dies
   bool m_ownsVideo = false;
 };

@@ -16,7 +16,11 @@ void Button::setInteractable(bool interactable) {
 }
 
 void Button::click() {
-  if (m_bInteractable && isActiveAndEnabled()) m_onClick.run();
+  if (!m_bInteractable || !isActiveAndEnabled()) return;
+  ClickGate* gate = s_clickGate;
+  if (gate && !gate->clickBegins(*this)) return;
+  m_onClick.run();
+  if (gate) gate->clickEnds();
 }
 
 Graphic* Button::targetGraphic() const {

@@ -14,7 +14,17 @@
 
 namespace cg::platform {
 
+class Button;
 class Graphic;
+
+/// Sees every click before its listeners run (the recorder of the player's commands) and
+/// may refuse it; `clickEnds` follows every accepted click once its listeners have run.
+class ClickGate {
+ public:
+  virtual ~ClickGate() = default;
+  virtual bool clickBegins(Button& button) = 0;
+  virtual void clickEnds() = 0;
+};
 
 class Button : public Component, public PointerHandler {
  public:
@@ -28,8 +38,11 @@ class Button : public Component, public PointerHandler {
   /// the pointer from what lies under it).
   void setInteractable(bool interactable);
   bool pressed() const { return m_bPressed; }
-  /// Runs the listeners as a click would, if interactable.
+  /// Runs the listeners as a click would, if interactable (and the click gate agrees).
   void click();
+  /// The gate every button's clicks pass, or none (kept by the caller).
+  static void setClickGate(ClickGate* gate) { s_clickGate = gate; }
+  static ClickGate* clickGate() { return s_clickGate; }
 
   Graphic* targetGraphic() const;
 
@@ -54,6 +67,7 @@ class Button : public Component, public PointerHandler {
   glm::vec4 m_pressedColor{0.75f, 0.75f, 0.75f, 1.0f};
   glm::vec4 m_disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
   Ref<Graphic> m_targetGraphic;
+  static inline ClickGate* s_clickGate = nullptr;
 };
 
 }  // namespace cg::platform

@@ -24,6 +24,7 @@ void BtnAtk::onPointerClick(const platform::PointerEvent&) {
 }
 
 void BtnAtk::onFrameTick(float) {
+  const CommandPoint::SourceScope source(CommandSource::ATTACK_BUTTON);
   if (!bInteractiveMode && isDown) doAtk();
 }
 

@@ -18,6 +18,7 @@ void BtnAttachSkill::onPointerDown(const platform::PointerEvent&) {
 }
 
 void BtnAttachSkill::onFrameTick(float) {
+  const CommandPoint::SourceScope source(CommandSource::SKILL_BUTTON);
   if (isDown) cast();
 }
 

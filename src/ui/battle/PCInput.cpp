@@ -27,6 +27,7 @@ void PCInput::onStart() {
 }
 
 void PCInput::onFrameTick(float) {
+  const CommandPoint::SourceScope source(CommandSource::KEYBOARD);
   const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
   if (!aim) return;
   HandlerCommand* command = aim->command;

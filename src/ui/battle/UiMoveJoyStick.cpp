@@ -28,25 +28,27 @@ void UiMoveJoyStick::onPointerUp(const platform::PointerEvent& event) {
 }
 
 void UiMoveJoyStick::letGo() {
+  // Let go as the HUD hides: the stop is the stick's own command (a replay gives it here too).
+  const CommandPoint::SourceScope source(CommandSource::STICK);
   m_bTouch = false;
   // Before its first tick the stick has not taken its resting place yet.
   if (baseRect) resetStick();
   if (!m_bLastMove) return;
   m_bLastMove = false;
-  if (HandlerPlayer* players = HandlerPlayer::Instance()) players->endMove(players->selfUserId());
+  if (HandlerCommand* command = HandlerCommand::Instance()) command->makePlayerEndMove();
 }
 
 void UiMoveJoyStick::onFrameTick(float) {
+  const CommandPoint::SourceScope source(CommandSource::STICK);
   const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
   if (!aim) return;
-  HandlerPlayer* players = aim->players;
   HandlerCommand* command = aim->command;
   const glm::vec2 p = aim->position;
   const int target = aim->targetMobId;
 
   if (m_bTouch) {
     const glm::vec2 dir = Direction();
-    players->startMove(players->selfUserId(), dir);
+    command->makePlayerStartMove(dir);
     if (target == 0) {
       const float len = glm::length(dir);
       command->makePlayerRefreshTargetPosByPos(len > 0.0f ? p + dir / len * 2.0f : p);
@@ -54,7 +56,7 @@ void UiMoveJoyStick::onFrameTick(float) {
     m_bLastMove = true;
   } else if (m_bLastMove) {
     m_bLastMove = false;
-    players->endMove(players->selfUserId());
+    command->makePlayerEndMove();
   }
 }
 

@@ -78,6 +78,28 @@ TEST_F(InputTest, SdlKeyEventsTakeTheSamePathAndRepeatsAreIgnored) {
   EXPECT_TRUE(input().keyReleased(Key::D));
 }
 
+TEST_F(InputTest, F11AndAltEnterToggleFullscreenAndThatEnterIsNoKeyPress) {
+  const struct {
+    SDL_Scancode code;
+    Uint16 mod;
+    bool toggles;
+  } cases[] = {{SDL_SCANCODE_F11, KMOD_NONE, true},      {SDL_SCANCODE_RETURN, KMOD_LALT, true},
+               {SDL_SCANCODE_RETURN, KMOD_RALT, true},   {SDL_SCANCODE_KP_ENTER, KMOD_LALT, true},
+               {SDL_SCANCODE_RETURN, KMOD_NONE, false},  {SDL_SCANCODE_RETURN, KMOD_LCTRL, false},
+               {SDL_SCANCODE_F3, KMOD_LALT, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Input::isFullscreenToggle(c.code, c.mod), c.toggles) << c.code << " " << c.mod;
+  }
+  SDL_Event altEnter = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  altEnter.key.keysym.mod = KMOD_LALT;
+  input().queueSdlEvent(altEnter);
+  step();
+  EXPECT_FALSE(input().keyPressed(Key::RETURN));
+  input().queueSdlEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+  step();
+  EXPECT_TRUE(input().keyPressed(Key::RETURN));
+}
+
 TEST_F(InputTest, FocusLossReleasesHeldKeysAndIsReported) {
   std::vector<bool> heard;
   auto token = input().focusHooks().add([&](bool focused) { heard.push_back(focused); });
