@@ -2,11 +2,13 @@
 // The main menu: the player's crystals, the guns (each button of the gun list stands for
 // the gun of that position in the configuration; its child 1 marks the selection), the
 // selected gun's unlock or upgrade with its crystal price (or the top-level sign), the
-// start button "BtnStart" and the last-battle button, shown only while a run is
-// suspended. Showing it drops any battle state. A locked gun can be looked at but never
+// start button "BtnStart", the last-battle button, shown only while a run is
+// suspended, and the attached-skill button with the selected skill's icon, which opens
+// the attached-skill screen. Showing it drops any battle state. A locked gun can be looked at but never
 // becomes the selection a run starts with.
 
 #include "platform/scene/HookList.h"
+#include "core/base/SingleInstance.h"
 #include "platform/scene/Ref.h"
 #include "ui/UIBevBase.h"
 
@@ -19,7 +21,7 @@ class TextLabel;
 
 namespace cg {
 
-class UIStartSelect : public UIBevBase {
+class UIStartSelect : public UIBevBase, public SingleInstance<UIStartSelect> {
  public:
   void doShow() override;
   /// Starts a new run: the menu hides, level 1 starts, the hero spawns, the HUD shows.
@@ -31,6 +33,8 @@ class UIStartSelect : public UIBevBase {
   void onBtnUnLockClick();
   void onBtnUpGradeClick();
   void refreshCrystal();
+  /// The attached-skill button shows the icon of the selected skill's first level.
+  void refreshAttachSkillIcon();
   int selectedGunId() const { return m_selectGunId; }
 
   platform::Ref<platform::TextLabel> m_textCrystalNum;
@@ -41,9 +45,11 @@ class UIStartSelect : public UIBevBase {
   platform::Ref<platform::TextLabel> m_textUnLockCost;
   platform::Ref<platform::SceneObject> m_btnArrtMax;
   platform::Ref<platform::Button> m_btnLastBattle;
+  platform::Ref<platform::Button> m_btnAttachSkill;
 
  protected:
   void onCreate() override;
+  void onDestroy() override { withdrawInstance(); }
 
  private:
   void refreshGunInfo();
