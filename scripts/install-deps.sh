@@ -20,8 +20,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # the test scripts' report checks and the audio generator's check
   python3
-  # windowed smoke runs and screenshots
-  xvfb xauth x11-apps imagemagick
+  # windowed smoke runs and screenshots (xdotool: keys sent to the window for screens behind menus)
+  xvfb xauth x11-apps imagemagick xdotool
   # audio generation checks
   sox
 )

@@ -38,6 +38,11 @@ Key keyOf(SDL_Scancode code) {
       return Key::LEFT;
     case SDL_SCANCODE_RIGHT:
       return Key::RIGHT;
+    case SDL_SCANCODE_TAB:
+      return Key::TAB;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+      return Key::SHIFT;
     default:
       return Key::COUNT;
   }
@@ -209,7 +214,7 @@ void Input::processFrame() {
   m_pressed.fill(false);
   m_released.fill(false);
   m_bFocusLost = false;
-  if (m_window) {
+  if (m_window || SDL_WasInit(SDL_INIT_EVENTS) != 0) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) queueSdlEvent(event);
   }

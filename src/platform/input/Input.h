@@ -8,6 +8,9 @@
 // The platform kind is DESKTOP (keyboard play; the mouse is pointer -1 and hovers) or
 // TOUCH (--touch: the phone controls; the mouse acts as finger 0).
 // F11 toggles fullscreen in a window.
+//
+// SDL's event queue is read with a window, or whenever SDL's event subsystem is running
+// (tests push events into it).
 
 #include "platform/scene/HookList.h"
 #include "platform/ui/PointerEvent.h"
@@ -26,7 +29,7 @@ class Engine;
 class SdlRenderDevice;
 class UISystem;
 
-enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, COUNT };
+enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, TAB, SHIFT, COUNT };
 enum class PlatformKind { DESKTOP, TOUCH };
 
 class Input {

@@ -88,6 +88,11 @@ void UIStartSelect::doShow() {
   setShown(m_btnLastBattle.get(), handlers && handlers->hasOldBattle());
 }
 
+platform::Button* UIStartSelect::defaultFocus() {
+  platform::SceneObject* start = gameObject().find("BtnStart");
+  return start ? start->getComponent<platform::Button>() : nullptr;
+}
+
 void UIStartSelect::refreshCrystal() {
   const HandlerItem* items = HandlerItem::Instance();
   if (platform::TextLabel* label = m_textCrystalNum.get()) {

@@ -24,6 +24,8 @@ namespace cg {
 class UIStartSelect : public UIBevBase, public SingleInstance<UIStartSelect> {
  public:
   void doShow() override;
+  /// The keyboard focus starts on the start button.
+  platform::Button* defaultFocus() override;
   /// Starts a new run: the menu hides, level 1 starts, the hero spawns, the HUD shows.
   void onBtnStartClick();
   /// Resumes the suspended run between its levels.
