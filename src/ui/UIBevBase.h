@@ -29,7 +29,7 @@ class UIBevBase : public platform::Component {
   virtual void doHide();
   /// Localises the screen's labels again from their keys, in the current language.
   virtual void doLanguageChange();
-  /// The back action (Esc) while the screen has the keyboard
+  /// The back action (Esc, the pad's east button) while the screen has the keyboard
   /// focus. Presses the screen's close button, an enabled one named "BtnClose", and
   /// does nothing on a screen without one. True when it did something.
   virtual bool onBack();

@@ -19,6 +19,7 @@ namespace cg {
 using platform::Button;
 using platform::Input;
 using platform::Key;
+using platform::PadButton;
 using platform::RectLayout;
 using platform::SceneObject;
 using platform::UIRect;
@@ -158,19 +159,19 @@ void UIFocus::back() {
 }
 
 void UIFocus::readInput(const Input& input) {
-  const auto pressed = [&input](Key key) { return input.keyPressed(key); };
+  const auto pressed = [&input](Key key, PadButton pad) { return input.keyPressed(key) || input.padPressed(pad); };
   bool used = false;
   const auto go = [this, &used](FocusMove direction) {
     used = true;
     move(direction);
   };
-  if (pressed(Key::UP)) go(FocusMove::UP);
-  if (pressed(Key::DOWN)) go(FocusMove::DOWN);
-  if (pressed(Key::LEFT)) go(FocusMove::LEFT);
-  if (pressed(Key::RIGHT)) go(FocusMove::RIGHT);
+  if (pressed(Key::UP, PadButton::DPAD_UP)) go(FocusMove::UP);
+  if (pressed(Key::DOWN, PadButton::DPAD_DOWN)) go(FocusMove::DOWN);
+  if (pressed(Key::LEFT, PadButton::DPAD_LEFT)) go(FocusMove::LEFT);
+  if (pressed(Key::RIGHT, PadButton::DPAD_RIGHT)) go(FocusMove::RIGHT);
   if (input.keyPressed(Key::TAB)) go(input.keyHeld(Key::SHIFT) ? FocusMove::PREVIOUS : FocusMove::NEXT);
-  const bool doPress = input.keyPressed(Key::RETURN) || pressed(Key::SPACE);
-  const bool doBack = pressed(Key::ESCAPE);
+  const bool doPress = input.keyPressed(Key::RETURN) || pressed(Key::SPACE, PadButton::SOUTH);
+  const bool doBack = pressed(Key::ESCAPE, PadButton::EAST);
   used = used || doPress || doBack;
   if (used) m_bShown = true;
   // A screen in its first frame as the focus screen was brought up by this very frame's

@@ -1,16 +1,17 @@
 #pragma once
-// Keyboard use of every screen. The focus lies on one button of the focus
+// Keyboard and gamepad use of every screen. The focus lies on one button of the focus
 // screen: the topmost shown screen (the last registered one) that has an enabled,
-// visible, interactable button. The arrow keys move it to the nearest button in their
-// direction, Tab and Shift+Tab through the buttons in reading order; Enter and Space
-// press it; Esc asks the screen to go back (`UIBevBase::onBack`). A screen that has just come up takes no
+// visible, interactable button. The arrow keys and the D-pad move it to the nearest
+// button in their direction, Tab and Shift+Tab through the buttons in reading order;
+// Enter, Space and the pad's south button press it; Esc and the pad's east button ask
+// the screen to go back (`UIBevBase::onBack`). A screen that has just come up takes no
 // press or back in its first frame, so the key that opened it cannot act on it too.
 // With no focus screen (a battle under way) nothing is read, and Esc is left to others.
 //
 // Each screen starts on its `defaultFocus` (or its first button in reading order) and
 // gets its last focused button back when it is the focus screen again. A frame drawn
 // over everything outlines the focused button; on a touch device it shows only once a
-// key has been used.
+// key or a pad has been used.
 
 #include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"

@@ -9,8 +9,10 @@
 // TOUCH (--touch: the phone controls; the mouse acts as finger 0).
 // F11 toggles fullscreen in a window.
 //
-// SDL's event queue is read with a window, or whenever SDL's event subsystem is running
-// (tests push events into it).
+// Gamepads (SDL game controllers) are opened as they are plugged in and closed as they
+// are pulled out, at any time; their buttons and left stick read as one pad. Pulling a
+// pad out lets go of everything it held. SDL's event queue is read with a window, or
+// whenever SDL's event subsystem is running (tests push events into it).
 
 #include "platform/scene/HookList.h"
 #include "platform/ui/PointerEvent.h"
@@ -30,6 +32,8 @@ class SdlRenderDevice;
 class UISystem;
 
 enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, TAB, SHIFT, COUNT };
+/// Gamepad buttons by position: SOUTH is the bottom face button (A on most pads).
+enum class PadButton { SOUTH, EAST, WEST, NORTH, BACK, START, DPAD_UP, DPAD_DOWN, DPAD_LEFT, DPAD_RIGHT, COUNT };
 enum class PlatformKind { DESKTOP, TOUCH };
 
 class Input {
@@ -53,6 +57,14 @@ class Input {
   /// Went up during this frame's input step.
   bool keyReleased(Key key) const { return m_released[index(key)]; }
 
+  bool padHeld(PadButton button) const { return m_padHeld[padIndex(button)]; }
+  /// Went down during this frame's input step.
+  bool padPressed(PadButton button) const { return m_padPressed[padIndex(button)]; }
+  /// The left stick, each axis in [-1, 1], x right and y up; (0, 0) at rest or with no pad.
+  glm::vec2 padStick() const { return m_padStick; }
+  /// Gamepads open now.
+  std::size_t padCount() const { return m_pads.size(); }
+
   bool hasFocus() const { return m_bFocus; }
   /// Focus was lost during this frame's input step (held keys were released then).
   bool focusLost() const { return m_bFocusLost; }
@@ -66,6 +78,11 @@ class Input {
   void injectPointerDown(glm::vec2 screen, int pointerId = kMousePointer);
   void injectPointerMove(glm::vec2 screen, int pointerId = kMousePointer);
   void injectPointerUp(glm::vec2 screen, int pointerId = kMousePointer);
+  void injectPadButton(PadButton button, bool down);
+  /// `axis` 0 is the left stick's x (right positive), 1 its y (up positive).
+  void injectPadAxis(int axis, float value);
+  /// Every pad lets go of its buttons and its stick returns to rest.
+  void injectPadRelease();
   void injectFocus(bool focused);
   void injectQuit();
 
@@ -75,15 +92,33 @@ class Input {
   void processFrame();
 
  private:
-  enum class EventType { KEY, POINTER_DOWN, POINTER_MOVE, POINTER_UP, POINTER_CANCEL, FOCUS, QUIT, FULLSCREEN };
+  enum class EventType {
+    KEY,
+    POINTER_DOWN,
+    POINTER_MOVE,
+    POINTER_UP,
+    POINTER_CANCEL,
+    FOCUS,
+    QUIT,
+    FULLSCREEN,
+    PAD_BUTTON,
+    PAD_AXIS,
+    PAD_RELEASE
+  };
   struct Event {
     EventType type;
     Key key = Key::COUNT;
     bool flag = false;
     glm::vec2 position{0.0f};
     int pointer = kMousePointer;
+    PadButton pad = PadButton::COUNT;
   };
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+  static std::size_t padIndex(PadButton button) { return static_cast<std::size_t>(button); }
+  void setPadButton(PadButton button, bool down);
+  void openPad(int deviceIndex);
+  void closePad(std::int32_t instanceId);
+  void closeAllPads();
   void apply(const Event& event);
   void setKey(Key key, bool down);
   glm::vec2 windowToScreen(float x, float y) const;
@@ -101,6 +136,11 @@ class Input {
   std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_pressed{};
   std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_released{};
   std::vector<std::pair<std::int64_t, int>> m_fingers;  // SDL finger id -> pointer id
+  std::array<bool, static_cast<std::size_t>(PadButton::COUNT)> m_padHeld{};
+  std::array<bool, static_cast<std::size_t>(PadButton::COUNT)> m_padPressed{};
+  glm::vec2 m_padStick{0.0f};
+  std::vector<void*> m_pads;  // SDL_GameController handles
+  bool m_bPadSubsystem = false;
   bool m_bFocus = true;
   bool m_bFocusLost = false;
   bool m_bQuit = false;

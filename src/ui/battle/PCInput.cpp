@@ -7,11 +7,17 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/UIFocus.h"
+#include "ui/UIMgr.h"
 #include "ui/battle/LocalAim.h"
+#include "ui/battle/UiMoveJoyStick.h"
+
+#include <glm/geometric.hpp>
 
 namespace cg {
 
 using platform::Key;
+using platform::PadButton;
 
 PCInput* PCInput::ensure(platform::Scene& scene) {
   if (platform::SceneObject* existing = scene.findRoot("PCInput")) {
@@ -24,6 +30,10 @@ void PCInput::onStart() {
   if (platform::PhysicsWorld* physics = platform::PhysicsWorld::current()) {
     m_palyerBallCollisionLayer = physics->collisionMask("BallCollider");
   }
+  const UIMgr* ui = UIMgr::Instance();
+  platform::SceneObject* hud = ui ? ui->findUIObject(UIMgr::UI_NAME_BATTLE) : nullptr;
+  platform::SceneObject* pan = hud ? hud->find("PanMove") : nullptr;
+  if (const auto* stick = pan ? pan->getComponent<UiMoveJoyStick>() : nullptr) m_padDeadZone = stick->DeadZone();
 }
 
 void PCInput::onFrameTick(float) {
@@ -42,12 +52,19 @@ void PCInput::onFrameTick(float) {
     command->makePlayerStartMove(dir);
     if (target == 0) command->makePlayerRefreshTargetPosByPos(p + dir);
     m_bHasMoving = true;
+  } else if (const float length = glm::length(input->padStick()); length > m_padDeadZone) {
+    const glm::vec2 dir = length > 1.0f ? input->padStick() / length : input->padStick();
+    command->makePlayerStartMove(dir);
+    if (target == 0) command->makePlayerRefreshTargetPosByPos(p + dir / glm::length(dir) * 2.0f);
+    m_bHasMoving = true;
   } else if (m_bHasMoving) {
     command->makePlayerEndMove();
     m_bHasMoving = false;
   }
-  if (input->keyHeld(Key::J)) command->makePlayerDoAtk();
-  if (input->keyHeld(Key::K)) command->makePlayerdoAttachSkill();
+  const UIFocus* focus = UIFocus::Instance();
+  const bool padActs = !focus || !focus->focusScreen();
+  if (input->keyHeld(Key::J) || (padActs && input->padHeld(PadButton::SOUTH))) command->makePlayerDoAtk();
+  if (input->keyHeld(Key::K) || (padActs && input->padHeld(PadButton::EAST))) command->makePlayerdoAttachSkill();
 }
 
 }  // namespace cg

@@ -25,7 +25,7 @@ namespace {
 
 using platform::SceneObject;
 
-/// Keys go into SDL's own event queue, as a window's would.
+/// Keys and gamepad events go into SDL's own event queue, as a window's would.
 class KeyboardFocusTest : public PlayerFixture {
  protected:
   void SetUp() override {
@@ -45,11 +45,31 @@ class KeyboardFocusTest : public PlayerFixture {
     e.key.keysym.scancode = code;
     push(e);
   }
+  static void padButton(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    push(e);
+  }
+  static void padAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    push(e);
+  }
   /// Presses and releases a key, a frame each.
   void tap(SDL_Scancode code) {
     key(code, true);
     step();
     key(code, false);
+    step();
+  }
+  void tapPad(SDL_GameControllerButton button) {
+    padButton(button, true);
+    step();
+    padButton(button, false);
     step();
   }
   static UIFocus& focus() { return *UIFocus::Instance(); }
@@ -160,6 +180,74 @@ TEST_F(KeyboardFocusTest, TheReviveScreenAndTheSettlementWorkFromTheKeyboard) {
   EXPECT_TRUE(shown(UIMgr::UI_NAME_START_SELECT));
   step();
   EXPECT_EQ(focused(), "BtnStart");
+}
+
+TEST_F(KeyboardFocusTest, TheGamepadDrivesTheSameCommandsAsTheKeyboard) {
+  // The D-pad and the south and east buttons move, press and go back like the keys.
+  step();
+  padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  step();
+  padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  step();
+  ASSERT_EQ(focused(), "BtnAttachSkill");
+  tapPad(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(shown(UIMgr::UI_NAME_ATTACH_SKILL));
+  step();
+  tapPad(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(shown(UIMgr::UI_NAME_ATTACH_SKILL));
+  tapPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  tapPad(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_NE(player(), nullptr) << "south pressed the start button";
+
+  // The stick moves as D does; past the ring it is no faster, inside the dead zone nothing moves.
+  key(SDL_SCANCODE_D, true);
+  step(3);
+  const glm::vec2 byKey = playerVelocity();
+  key(SDL_SCANCODE_D, false);
+  step(3);
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  step(3);
+  EXPECT_NEAR(playerVelocity().x, byKey.x, 1e-3f);
+  EXPECT_NEAR(playerVelocity().y, 0.0f, 1e-3f);
+  padAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);  // up, as far as it goes: the vector is shortened to 1
+  step(3);
+  EXPECT_NEAR(glm::length(playerVelocity()), glm::length(byKey), 1e-2f);
+  EXPECT_GT(playerVelocity().y, 0.0f) << "SDL's y points down, the game's up";
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, 1000);
+  padAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  step(3);
+  EXPECT_NEAR(glm::length(playerVelocity()), 0.0f, 1e-3f) << "inside the dead zone";
+
+  // South attacks and east casts the attached skill while held, as J and K do.
+  auto* gun = dynamic_cast<CountingSkill*>(player()->MainSkill());
+  auto* attach = dynamic_cast<CountingSkill*>(player()->AttachSkill());
+  ASSERT_TRUE(gun && attach);
+  const int atk0 = gun->m_casts, skill0 = attach->m_casts;
+  padButton(SDL_CONTROLLER_BUTTON_A, true);
+  padButton(SDL_CONTROLLER_BUTTON_B, true);
+  step(3);
+  EXPECT_GE(gun->m_casts - atk0, 3);
+  EXPECT_GE(attach->m_casts - skill0, 3);
+
+  // Pulling the pad out lets go of everything it held.
+  padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  step(2);
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 12345;
+  push(removed);
+  step(3);
+  EXPECT_NEAR(glm::length(playerVelocity()), 0.0f, 1e-3f);
+  const int atk1 = gun->m_casts;
+  step(3);
+  EXPECT_EQ(gun->m_casts, atk1);
+  // A pad that cannot be opened is logged, not fatal.
+  SDL_Event added{};
+  added.type = SDL_CONTROLLERDEVICEADDED;
+  added.cdevice.which = 99;
+  push(added);
+  step();
+  EXPECT_EQ(platform::Input::current()->padCount(), 0u);
 }
 
 }  // namespace
