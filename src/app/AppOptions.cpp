@@ -101,9 +101,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
                                       "With --screenshot: take it when the named screen (or \"Screen/Path\", a panel "
                                       "of it) first shows, then stop")
                            ->needs(screenshot);
-  auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
-  cli.add_flag("--resume", options.resume, "With --autoplay: play on the suspended run from the main menu")
-      ->needs(autoplay);
+  cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
+  cli.add_flag("--resume", options.resume,
+               "Start the suspended run as the main menu's last-battle button does (refused when there is none); "
+               "with --autoplay the stand-in plays it on");
   cli.add_option("--lang", options.lang, "Language of the game, zh or en (remembered, as the settings do)")
       ->check(CLI::IsMember({"zh", "en"}));
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
@@ -121,6 +122,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   options.checkConfig = checkConfig->count() > 0;
   if (screenshot->count() > 0 && frames->count() == 0 && stopOnScreen->count() == 0) {
     std::fprintf(stderr, "--screenshot needs --frames or --stop-on-screen: it says when to take the picture\n");
+    return 2;
+  }
+  if (options.resume && options.levels && !options.autoplay) {
+    std::fprintf(stderr, "--resume with --levels needs --autoplay: the level runner alone starts runs of its own\n");
     return 2;
   }
   if (!window.empty()) {

@@ -5,6 +5,7 @@
 #include "app/GameScene.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelRunner.h"
+#include "app/ResumeAtStart.h"
 #include "app/SaveProbe.h"
 #include "app/SaveTroubleNotice.h"
 #include "app/ScreenStop.h"
@@ -114,7 +115,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "--resume: there is no suspended run in the store to play on\n");
       return 2;
     }
-    if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene())->setResume(options.resume);
+    if (options.autoplay) {
+      cg::app::Autoplay::install(boot.engine().scene())->setResume(options.resume);
+    } else if (options.resume) {
+      cg::app::ResumeAtStart::install(boot.engine().scene());
+    }
     if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
   }
   std::unique_ptr<cg::app::ScreenStop> screenStop;
