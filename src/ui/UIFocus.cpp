@@ -1,6 +1,7 @@
 #include "ui/UIFocus.h"
 
 #include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,7 +20,6 @@ namespace cg {
 using platform::Button;
 using platform::Input;
 using platform::Key;
-using platform::PadButton;
 using platform::RectLayout;
 using platform::SceneObject;
 using platform::UIRect;
@@ -64,6 +64,7 @@ void addEdge(SceneObject& frame, const char* name, glm::vec2 anchorMin, glm::vec
 
 void UIFocus::onCreate() {
   publishInstance();
+  m_bindings.load(platform::PrefsStore::shared());
   // The last child of the UI root draws over every screen.
   SceneObject* frame = gameObject().createChild("FocusFrame");
   auto* rect = frame->addComponent<RectLayout>();
@@ -159,19 +160,19 @@ void UIFocus::back() {
 }
 
 void UIFocus::readInput(const Input& input) {
-  const auto pressed = [&input](Key key, PadButton pad) { return input.keyPressed(key) || input.padPressed(pad); };
+  const auto pressed = [this, &input](InputAction action) { return m_bindings.pressed(input, action); };
   bool used = false;
   const auto go = [this, &used](FocusMove direction) {
     used = true;
     move(direction);
   };
-  if (pressed(Key::UP, PadButton::DPAD_UP)) go(FocusMove::UP);
-  if (pressed(Key::DOWN, PadButton::DPAD_DOWN)) go(FocusMove::DOWN);
-  if (pressed(Key::LEFT, PadButton::DPAD_LEFT)) go(FocusMove::LEFT);
-  if (pressed(Key::RIGHT, PadButton::DPAD_RIGHT)) go(FocusMove::RIGHT);
-  if (input.keyPressed(Key::TAB)) go(input.keyHeld(Key::SHIFT) ? FocusMove::PREVIOUS : FocusMove::NEXT);
-  const bool doPress = input.keyPressed(Key::RETURN) || pressed(Key::SPACE, PadButton::SOUTH);
-  const bool doBack = pressed(Key::ESCAPE, PadButton::EAST);
+  if (pressed(InputAction::FOCUS_UP)) go(FocusMove::UP);
+  if (pressed(InputAction::FOCUS_DOWN)) go(FocusMove::DOWN);
+  if (pressed(InputAction::FOCUS_LEFT)) go(FocusMove::LEFT);
+  if (pressed(InputAction::FOCUS_RIGHT)) go(FocusMove::RIGHT);
+  if (pressed(InputAction::FOCUS_NEXT)) go(input.keyHeld(Key::SHIFT) ? FocusMove::PREVIOUS : FocusMove::NEXT);
+  const bool doPress = pressed(InputAction::PRESS);
+  const bool doBack = pressed(InputAction::BACK);
   used = used || doPress || doBack;
   if (used) m_bShown = true;
   // A screen in its first frame as the focus screen was brought up by this very frame's

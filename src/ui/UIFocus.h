@@ -9,7 +9,8 @@
 // With no focus screen (a battle under way) nothing is read, and Esc is left to others.
 //
 // Each screen starts on its `defaultFocus` (or its first button in reading order) and
-// gets its last focused button back when it is the focus screen again. A frame drawn
+// gets its last focused button back when it is the focus screen again. The keys and
+// buttons are the player's bindings (`bindings`, read from the store on creation). A frame drawn
 // over everything outlines the focused button; on a touch device it shows only once a
 // key or a pad has been used.
 
@@ -18,6 +19,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/ui/RectLayout.h"
 #include "ui/FocusNavigator.h"
+#include "ui/InputBindings.h"
 
 #include <utility>
 #include <vector>
@@ -44,6 +46,9 @@ class UIFocus : public platform::Component, public SingleInstance<UIFocus> {
   void press();
   /// Asks the focus screen to go back.
   void back();
+  /// The keys and buttons of every input action (the battle's as well as the screens').
+  InputBindings& bindings() { return m_bindings; }
+  const InputBindings& bindings() const { return m_bindings; }
   /// The outline's object (shown while a button is focused).
   platform::SceneObject* frame() const { return m_frame.get(); }
 
@@ -69,6 +74,7 @@ class UIFocus : public platform::Component, public SingleInstance<UIFocus> {
   platform::UIRect m_focusRect;  // where the focused button was last drawn
   std::vector<platform::Button*> m_scratch;
   std::vector<std::pair<platform::Ref<platform::SceneObject>, platform::Ref<platform::Button>>> m_lastFocus;
+  InputBindings m_bindings;
   bool m_bShown = false;
 };
 

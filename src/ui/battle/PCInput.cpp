@@ -16,8 +16,6 @@
 
 namespace cg {
 
-using platform::Key;
-using platform::PadButton;
 
 PCInput* PCInput::ensure(platform::Scene& scene) {
   if (platform::SceneObject* existing = scene.findRoot("PCInput")) {
@@ -45,8 +43,11 @@ void PCInput::onFrameTick(float) {
 
   const platform::Input* input = platform::Input::current();
   if (!input) return;
-  const bool w = input->keyHeld(Key::W), a = input->keyHeld(Key::A);
-  const bool s = input->keyHeld(Key::S), d = input->keyHeld(Key::D);
+  const UIFocus* focus = UIFocus::Instance();
+  static const InputBindings c_defaults;
+  const InputBindings& keys = focus ? focus->bindings() : c_defaults;
+  const bool w = keys.keyHeld(*input, InputAction::MOVE_UP), a = keys.keyHeld(*input, InputAction::MOVE_LEFT);
+  const bool s = keys.keyHeld(*input, InputAction::MOVE_DOWN), d = keys.keyHeld(*input, InputAction::MOVE_RIGHT);
   if (w || a || s || d) {
     const glm::vec2 dir(d ? 1.0f : (a ? -1.0f : 0.0f), s ? -1.0f : (w ? 1.0f : 0.0f));
     command->makePlayerStartMove(dir);
@@ -61,10 +62,13 @@ void PCInput::onFrameTick(float) {
     command->makePlayerEndMove();
     m_bHasMoving = false;
   }
-  const UIFocus* focus = UIFocus::Instance();
+  // While a screen has the focus, the pad's buttons are the focus's; the keys stay the hero's.
   const bool padActs = !focus || !focus->focusScreen();
-  if (input->keyHeld(Key::J) || (padActs && input->padHeld(PadButton::SOUTH))) command->makePlayerDoAtk();
-  if (input->keyHeld(Key::K) || (padActs && input->padHeld(PadButton::EAST))) command->makePlayerdoAttachSkill();
+  const auto acts = [&](InputAction action) {
+    return padActs ? keys.held(*input, action) : keys.keyHeld(*input, action);
+  };
+  if (acts(InputAction::ATTACK)) command->makePlayerDoAtk();
+  if (acts(InputAction::ATTACHED_SKILL)) command->makePlayerdoAttachSkill();
 }
 
 }  // namespace cg

@@ -7,7 +7,8 @@
 // never longer than 1, aiming 2 units ahead when no mob is in sight), the south button
 // attacks and the east button casts the attached skill while held. While a screen has
 // the keyboard focus (between levels, a menu over the battle) those two buttons belong
-// to the focus instead. The keys win over the stick when both move.
+// to the focus instead. The keys win over the stick when both move. Keys and buttons are
+// the player's bindings (`InputBindings`); the ones named here are the defaults.
 
 #include "platform/scene/Component.h"
 

@@ -5,9 +5,11 @@
 #include "config/ItemConfig.h"
 #include "persist/HandlerItem.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectLayout.h"
+#include "ui/InputBindings.h"
 #include "ui/UIFocus.h"
 #include "ui/UIMgr.h"
 #include "ui/battle/UIAttachSkill.h"
@@ -248,6 +250,40 @@ TEST_F(KeyboardFocusTest, TheGamepadDrivesTheSameCommandsAsTheKeyboard) {
   push(added);
   step();
   EXPECT_EQ(platform::Input::current()->padCount(), 0u);
+}
+
+TEST_F(KeyboardFocusTest, ARebindingIsRememberedAcrossARestartAndDrivesThePlay) {
+  focus().bindings().bindKey(InputAction::ATTACK, platform::Key::K);
+  focus().bindings().bindKey(InputAction::FOCUS_LEFT, platform::Key::A);
+  focus().bindings().save(platform::PrefsStore::shared());
+  step();
+  restartGame();
+  installCountingSkills();
+  step(2);
+  EXPECT_EQ(focus().bindings().binding(InputAction::ATTACK).key, platform::Key::K);
+  tap(SDL_SCANCODE_A);
+  EXPECT_EQ(focused(), "BtnAttachSkill") << "A moves the focus left now";
+  tap(SDL_SCANCODE_RIGHT);
+  ASSERT_EQ(focused(), "BtnStart");
+  tap(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(focused(), "BtnStart") << "the left arrow no longer does";
+  startRun();
+  auto* gun = dynamic_cast<CountingSkill*>(player()->MainSkill());
+  ASSERT_NE(gun, nullptr);
+  const int before = gun->m_casts;
+  key(SDL_SCANCODE_J, true);
+  step(3);
+  key(SDL_SCANCODE_J, false);
+  EXPECT_EQ(gun->m_casts, before) << "J is no longer the attack";
+  key(SDL_SCANCODE_K, true);
+  step(3);
+  EXPECT_GE(gun->m_casts - before, 3);
+  key(SDL_SCANCODE_K, false);
+  step();
+
+  focus().bindings().restoreDefaults();
+  focus().bindings().save(platform::PrefsStore::shared());
+  EXPECT_FALSE(platform::PrefsStore::shared().hasKey(InputBindings::c_prefsKey));
 }
 
 }  // namespace
