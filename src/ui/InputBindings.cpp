@@ -108,6 +108,12 @@ bool InputBindings::pressed(const platform::Input& input, InputAction action) co
          (b.button != PadButton::COUNT && input.padPressed(b.button));
 }
 
+bool InputBindings::pressedWithShift(const platform::Input& input, InputAction action) const {
+  const Binding& b = binding(action);
+  return (b.key != Key::COUNT && input.keyPressedWithShift(b.key)) ||
+         (b.otherKey != Key::COUNT && input.keyPressedWithShift(b.otherKey));
+}
+
 std::string InputBindings::toText() const {
   std::string out;
   for (std::size_t i = 0; i < c_count; ++i) {

@@ -61,6 +61,8 @@ class InputBindings {
   /// Went down this frame by any of its key or button.
   bool pressed(const platform::Input& input, InputAction action) const;
   bool keyHeld(const platform::Input& input, InputAction action) const;
+  /// Went down this frame by one of its keys while Shift was held.
+  bool pressedWithShift(const platform::Input& input, InputAction action) const;
 
   /// Reads the table from the store (defaults where it says nothing usable).
   void load(const platform::PrefsStore& store);

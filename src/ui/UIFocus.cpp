@@ -170,7 +170,10 @@ void UIFocus::readInput(const Input& input) {
   if (pressed(InputAction::FOCUS_DOWN)) go(FocusMove::DOWN);
   if (pressed(InputAction::FOCUS_LEFT)) go(FocusMove::LEFT);
   if (pressed(InputAction::FOCUS_RIGHT)) go(FocusMove::RIGHT);
-  if (pressed(InputAction::FOCUS_NEXT)) go(input.keyHeld(Key::SHIFT) ? FocusMove::PREVIOUS : FocusMove::NEXT);
+  if (pressed(InputAction::FOCUS_NEXT)) {
+    const bool shifted = input.keyHeld(Key::SHIFT) || m_bindings.pressedWithShift(input, InputAction::FOCUS_NEXT);
+    go(shifted ? FocusMove::PREVIOUS : FocusMove::NEXT);
+  }
   const bool doPress = pressed(InputAction::PRESS);
   const bool doBack = pressed(InputAction::BACK);
   used = used || doPress || doBack;

@@ -266,6 +266,7 @@ void Input::setKey(Key key, bool down) {
   if (m_held[i] == down) return;
   m_held[i] = down;
   (down ? m_pressed : m_released)[i] = true;
+  if (down && m_held[index(Key::SHIFT)]) m_pressedShifted[i] = true;
 }
 
 void Input::setPadButton(PadButton button, bool down) {
@@ -329,6 +330,7 @@ void Input::apply(const Event& event) {
 void Input::processFrame() {
   m_pressed.fill(false);
   m_released.fill(false);
+  m_pressedShifted.fill(false);
   m_padPressed.fill(false);
   m_bFocusLost = false;
   if (m_window || SDL_WasInit(SDL_INIT_EVENTS) != 0) {

@@ -56,6 +56,9 @@ class Input {
   bool keyPressed(Key key) const { return m_pressed[index(key)]; }
   /// Went up during this frame's input step.
   bool keyReleased(Key key) const { return m_released[index(key)]; }
+  /// Went down during this frame's input step while Shift was held, even when Shift was
+  /// let go again within the same step (a quick Shift+Tab).
+  bool keyPressedWithShift(Key key) const { return m_pressedShifted[index(key)]; }
 
   bool padHeld(PadButton button) const { return m_padHeld[padIndex(button)]; }
   /// Went down during this frame's input step.
@@ -135,6 +138,7 @@ class Input {
   std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_held{};
   std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_pressed{};
   std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_released{};
+  std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_pressedShifted{};
   std::vector<std::pair<std::int64_t, int>> m_fingers;  // SDL finger id -> pointer id
   std::array<bool, static_cast<std::size_t>(PadButton::COUNT)> m_padHeld{};
   std::array<bool, static_cast<std::size_t>(PadButton::COUNT)> m_padPressed{};

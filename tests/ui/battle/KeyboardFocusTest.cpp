@@ -121,6 +121,14 @@ TEST_F(KeyboardFocusTest, TheMenuStartsOnStartAndArrowsTabEnterSpaceAndEscDriveI
   tap(SDL_SCANCODE_TAB);
   key(SDL_SCANCODE_LSHIFT, false);
   EXPECT_EQ(focused(), bottom);
+  // A quick Shift+Tab, pressed and let go within one frame, still goes back.
+  tap(SDL_SCANCODE_TAB);
+  key(SDL_SCANCODE_LSHIFT, true);
+  key(SDL_SCANCODE_TAB, true);
+  key(SDL_SCANCODE_TAB, false);
+  key(SDL_SCANCODE_LSHIFT, false);
+  step();
+  EXPECT_EQ(focused(), bottom);
 
   // Enter opens the attached-skill screen; the focus moves onto it and Esc closes it.
   while (focused() != "BtnAttachSkill") tap(SDL_SCANCODE_LEFT);
