@@ -114,9 +114,25 @@ def codex():
 codex()
 
 
+def attach_skill_button():
+    """The menu's attached-skill button: the selected skill's icon (set by the menu) beside
+    its caption; it opens the attached-skill screen."""
+    btn = button("BtnAttachSkill", "UIStartSelect_AttachSkill", (-560, -330), (420, 140), (0.45, 0.8, 1, 1))
+    btn["children"] = [
+        {"name": "Icon", "components": [rect((100, 100), (80, 0), (0, 0.5)), {"type": "Image", "fields": {
+            "sprite": "SpriteAtlas/Icons:skill_sprint", "raycastTarget": False, "preserveAspect": True}}]},
+        {"name": "Label", "components": [{"type": "RectLayout", "fields": {
+            "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-160, 0], "anchoredPosition": [70, 0]}},
+            {"type": "TextLabel", "fields": {"text": "UIStartSelect_AttachSkill", "fontSize": 46,
+                                             "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
+                                             "shrinkToFit": True, "minFontSize": 28}}]}]
+    return btn
+
+
 def menu():
-    """The main menu: the title and start button as authored, plus the crystals, the gun
-    list, the gun's purchase and the last-battle button."""
+    """The main menu: the title and start button as authored, plus the settings, the
+    crystals, the codex, the gun list, the gun's purchase, the last-battle button and the
+    attached-skill button."""
     path = os.path.join(ROOT, "UIStartSelect.json")
     with open(path, encoding="utf-8") as f:
         tree = json.load(f)
@@ -151,11 +167,12 @@ def menu():
         price("BtnUpGrade", "UIStartSelect_UpGrade", (0, -90), (0.3, 0.85, 0.95, 1)),
         label("BtnArrtMax", "UIStartSelect_MaxLevel", (420, 80), (0, -90), 44, GOLD),
         button("BtnLastBattle", "UIStartSelect_LastBattle", (560, -330), (420, 140), (1, 0.8, 0.35, 1)),
+        attach_skill_button(),
     ]
     tree["components"][1]["fields"] = {
         "m_textCrystalNum": "CrystalNum", "m_transGunSelectParent": "GunList", "m_btnUpGrade": "BtnUpGrade",
         "m_textUpGradeCost": "BtnUpGrade/Cost", "m_btnUnLock": "BtnUnLock", "m_textUnLockCost": "BtnUnLock/Cost",
-        "m_btnArrtMax": "BtnArrtMax", "m_btnLastBattle": "BtnLastBattle"}
+        "m_btnArrtMax": "BtnArrtMax", "m_btnLastBattle": "BtnLastBattle", "m_btnAttachSkill": "BtnAttachSkill"}
     write(tree)
 
 

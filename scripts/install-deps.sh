@@ -22,7 +22,7 @@ PACKAGES=(
   python3
   # windowed smoke runs and screenshots
   xvfb xauth x11-apps imagemagick
-  # the window resize check: resizes the window and clicks in it under Xvfb
+  # the window resize check and the screens behind menus: resizes the window, sends it keys and clicks under Xvfb
   xdotool
   # audio generation checks
   sox

@@ -30,3 +30,10 @@ print("levels run:", levels["frames"], "frames;", sum(e["mobsSpawnedTotal"] for 
 print("autoplay run:", autoplay["frames"], "frames;", autoplay["levelsCompleted"], "levels;", autoplay["player"],
       autoplay.get("lost", ""))
 PY
+# --resume on its own is refused, with one clear line, when there is no suspended run.
+set +e
+resumeSaid=$("$GAME" --headless --resume --frames 5 --data-dir "$RUN_DIR/resume-empty-data" 2>&1)
+resumeStatus=$?
+set -e
+[ "$resumeStatus" -eq 2 ] || { echo "--resume without a suspended run exited $resumeStatus"; exit 1; }
+grep -q -- "--resume: there is no suspended run" <<<"$resumeSaid"

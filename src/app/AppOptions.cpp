@@ -104,9 +104,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   cli.add_option("--show-screen", options.showScreen,
                  "Development: open the named screen in the main menu's place at start (with --stop-on-screen, "
                  "a picture of a screen the menu opens, such as UICodex)");
-  auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
-  cli.add_flag("--resume", options.resume, "With --autoplay: play on the suspended run from the main menu")
-      ->needs(autoplay);
+  cli.add_flag("--autoplay", options.autoplay, "Let a stand-in player start a run and play it");
+  cli.add_flag("--resume", options.resume,
+               "Start the suspended run as the main menu's last-battle button does (refused when there is none); "
+               "with --autoplay the stand-in plays it on");
   cli.add_option("--lang", options.lang, "Language of the game, zh or en (remembered, as the settings do)")
       ->check(CLI::IsMember({"zh", "en"}));
   cli.add_flag("--demo", options.demo, "Show the render and UI toolkit demo");
@@ -136,6 +137,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   options.checkConfig = checkConfig->count() > 0;
   if (screenshot->count() > 0 && frames->count() == 0 && stopOnScreen->count() == 0) {
     std::fprintf(stderr, "--screenshot needs --frames or --stop-on-screen: it says when to take the picture\n");
+    return 2;
+  }
+  if (options.resume && options.levels && !options.autoplay) {
+    std::fprintf(stderr, "--resume with --levels needs --autoplay: the level runner alone starts runs of its own\n");
     return 2;
   }
   if (!window.empty()) {

@@ -7,6 +7,7 @@
 #include "app/LevelRunner.h"
 #include "app/PerfOverlay.h"
 #include "app/ReplaySession.h"
+#include "app/ResumeAtStart.h"
 #include "app/SaveProbe.h"
 #include "app/SaveTroubleNotice.h"
 #include "app/ScreenOpen.h"
@@ -125,7 +126,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!replay.attach(boot.engine())) return 2;
-    if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene())->setResume(options.resume);
+    if (options.autoplay) {
+      cg::app::Autoplay::install(boot.engine().scene())->setResume(options.resume);
+    } else if (options.resume) {
+      cg::app::ResumeAtStart::install(boot.engine().scene());
+    }
     if (!options.showScreen.empty()) {
       screenOpen = std::make_unique<cg::app::ScreenOpen>(boot.engine(), options.showScreen);
       if (!screenOpen->screenExists()) {

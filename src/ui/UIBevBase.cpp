@@ -2,6 +2,7 @@
 
 #include "config/MultiLanguage.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/UIClickSound.h"
 
@@ -20,6 +21,14 @@ void UIBevBase::doShow() { gameObject().setActive(true); }
 void UIBevBase::doHide() { gameObject().setActive(false); }
 
 void UIBevBase::doLanguageChange() { refreshTextLanguage(gameObject()); }
+
+bool UIBevBase::onBack() {
+  SceneObject* close = gameObject().findInDescendants("BtnClose");
+  auto* button = close ? close->getComponent<platform::Button>() : nullptr;
+  if (!button || !button->isActiveAndEnabled() || !button->interactable()) return false;
+  button->click();
+  return true;
+}
 
 void UIBevBase::setTextLanguageCache(SceneObject& gbRoot) {
   if (auto* label = gbRoot.getComponent<TextLabel>()) {

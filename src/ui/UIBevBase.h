@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace cg::platform {
+class Button;
+}
+
 namespace cg {
 
 /// Remembers the authored text of a label inside a screen: its localisation key.
@@ -27,6 +31,13 @@ class UIBevBase : public platform::Component {
   virtual void doHide();
   /// Localises the screen's labels again from their keys, in the current language.
   virtual void doLanguageChange();
+  /// The back action (Esc, the pad's east button) while the screen has the keyboard
+  /// focus. Presses the screen's close button, an enabled one named "BtnClose", and
+  /// does nothing on a screen without one. True when it did something.
+  virtual bool onBack();
+  /// The button the keyboard focus starts on when the screen comes up; none: the first
+  /// one in reading order.
+  virtual platform::Button* defaultFocus() { return nullptr; }
 
   /// Pre-order walk of `gbRoot`'s subtree, inactive objects included: every object with
   /// a text label gets a UILanguageKeyCache holding the label's text as its key (once;

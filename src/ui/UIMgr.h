@@ -96,6 +96,8 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
   platform::SpriteRef getSprite(std::string_view pathAndKey);
   /// Every registered screen localises its labels again, in registration order.
   void doLanguageChange();
+  /// The registered screens' objects in registration order (later ones draw on top).
+  const std::vector<platform::Ref<platform::SceneObject>>& screens() const { return m_listScreens; }
 
  protected:
   void onCreate() override;

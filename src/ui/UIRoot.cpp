@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/ui/Canvas.h"
+#include "ui/UIFocus.h"
 #include "ui/UIMgr.h"
 
 #include <string>
@@ -34,6 +35,8 @@ platform::SceneObject* createUIRoot(platform::Scene& scene) {
     scene.adopt(std::move(tree), root);
   }
   root->addComponent<UIMgr>();
+  // After the manager: the focus frame it adds to the root is no screen.
+  root->addComponent<UIFocus>();
   return root;
 }
 

@@ -44,7 +44,7 @@ TEST(AppOptions, RefusesEachBadValueWithOneClearLine) {
       {{"--frames", "0"}, "expected a whole number of frames"},
       {{"--frames", "1.5"}, "expected a whole number of frames"},
       {{"--lang", "fr"}, "fr"},
-      {{"--resume"}, "--autoplay"},
+      {{"--resume", "--levels", "2"}, "--levels needs --autoplay"},
       // A replay takes the run's options from its file.
       {{"--replay", file, "--seed", "3"}, "--seed"},
       {{"--replay", file, "--autoplay"}, "--autoplay"},
@@ -80,6 +80,17 @@ TEST(AppOptions, AcceptsGoodValuesAndANewDataFolder) {
   EXPECT_FALSE(moreStatus.has_value()) << morePrinted;
   EXPECT_EQ(more.lang, "en");
   EXPECT_TRUE(more.resume);
+
+  // On its own it starts the suspended run; --help says so.
+  app::AppOptions alone;
+  const auto [aloneStatus, alonePrinted] = parse({"--headless", "--resume"}, alone);
+  EXPECT_FALSE(aloneStatus.has_value()) << alonePrinted;
+  EXPECT_TRUE(alone.resume);
+  app::AppOptions help;
+  const auto [helpStatus, helpPrinted] = parse({"--help"}, help);
+  EXPECT_EQ(helpStatus, 0);
+  EXPECT_NE(helpPrinted.find("--resume"), std::string::npos);
+  EXPECT_NE(helpPrinted.find("last-battle button"), std::string::npos) << helpPrinted;
 }
 
 }  // namespace

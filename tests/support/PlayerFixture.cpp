@@ -27,13 +27,17 @@ IActiveSkill::CastRes CountingSkill::castSkill() {
 void PlayerFixture::SetUp() {
   GameFixture::SetUp();
   CountingSkill::s_results.clear();
+  installCountingSkills();
+  buildScene();
+  step();
+}
+
+void PlayerFixture::installCountingSkills() {
   setAddSkillBev([](SceneObject& obj, int skillId) -> IActiveSkill* {
     auto* skill = obj.addComponent<CountingSkill>();
     skill->m_skillId = skillId;
     return skill;
   });
-  buildScene();
-  step();
 }
 
 void PlayerFixture::TearDown() {

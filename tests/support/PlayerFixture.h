@@ -37,6 +37,8 @@ class PlayerFixture : public GameFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
+  /// Heroes spawned from now on get counting skills (a restarted game installs the real ones).
+  static void installCountingSkills();
   /// Presses the menu's start button and runs a frame.
   void startRun();
   PlayerBev* player() const;

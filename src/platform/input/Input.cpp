@@ -40,10 +40,45 @@ Key keyOf(SDL_Scancode code) {
       return Key::RIGHT;
     case SDL_SCANCODE_F3:
       return Key::F3;
+    case SDL_SCANCODE_TAB:
+      return Key::TAB;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+      return Key::SHIFT;
     default:
       return Key::COUNT;
   }
 }
+
+PadButton padButtonOf(std::uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::SOUTH;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::EAST;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::WEST;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::NORTH;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::BACK;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::START;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DPAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DPAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DPAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DPAD_RIGHT;
+    default:
+      return PadButton::COUNT;
+  }
+}
+
+/// An SDL axis value (-32768..32767) as -1..1.
+float axisValue(std::int16_t value) { return value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f; }
 
 }  // namespace
 
@@ -57,10 +92,17 @@ Input::Input(Engine& engine, UISystem* ui, PlatformKind kind, SdlRenderDevice* w
   s_current = this;
   // Before everything else of the frame: input events come first.
   m_frameHook = engine.frameStartHooks().add([this] { processFrame(); }, -1000);
+  if (m_window) {
+    // Pads already plugged in arrive as device-added events once the subsystem is up.
+    m_bPadSubsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m_bPadSubsystem) log::info("gamepads are unavailable: {0}", SDL_GetError());
+  }
 }
 
 Input::~Input() {
   m_frameHook.reset();
+  closeAllPads();
+  if (m_bPadSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (s_current == this) s_current = m_previous;
 }
 
@@ -79,6 +121,51 @@ void Input::injectPointerMove(glm::vec2 screen, int pointerId) {
 
 void Input::injectPointerUp(glm::vec2 screen, int pointerId) {
   m_queue.push_back(Event{EventType::POINTER_UP, Key::COUNT, false, screen, pointerId});
+}
+
+void Input::injectPadButton(PadButton button, bool down) {
+  if (button == PadButton::COUNT) return;
+  Event event{EventType::PAD_BUTTON, Key::COUNT, down};
+  event.pad = button;
+  m_queue.push_back(event);
+}
+
+void Input::injectPadAxis(int axis, float value) {
+  if (axis != 0 && axis != 1) return;
+  m_queue.push_back(Event{EventType::PAD_AXIS, Key::COUNT, false, glm::vec2(static_cast<float>(axis), value)});
+}
+
+void Input::injectPadRelease() { m_queue.push_back(Event{EventType::PAD_RELEASE}); }
+
+void Input::openPad(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    log::info("gamepad {0} cannot be opened: {1}", deviceIndex, SDL_GetError());
+    return;
+  }
+  for (void* open : m_pads) {
+    if (open == pad) return;  // SDL hands out the same handle for a pad opened twice
+  }
+  m_pads.push_back(pad);
+  log::info("gamepad connected: {0}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
+}
+
+void Input::closePad(std::int32_t instanceId) {
+  for (std::size_t i = 0; i < m_pads.size(); ++i) {
+    auto* pad = static_cast<SDL_GameController*>(m_pads[i]);
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instanceId) continue;
+    SDL_GameControllerClose(pad);
+    m_pads.erase(m_pads.begin() + static_cast<std::ptrdiff_t>(i));
+    log::info("gamepad disconnected");
+    break;
+  }
+  // Whatever the pad held is let go, so nothing keeps moving or firing.
+  injectPadRelease();
+}
+
+void Input::closeAllPads() {
+  for (void* pad : m_pads) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  m_pads.clear();
 }
 
 void Input::injectFocus(bool focused) { m_queue.push_back(Event{EventType::FOCUS, Key::COUNT, focused}); }
@@ -135,6 +222,21 @@ void Input::queueSdlEvent(const SDL_Event& e) {
       }
       injectKey(keyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+      openPad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      closePad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      injectPadButton(padButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      // SDL's y axis points down; the game's points up.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) injectPadAxis(0, axisValue(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) injectPadAxis(1, -axisValue(e.caxis.value));
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; SDL's mouse copies of them are dropped.
@@ -170,6 +272,14 @@ void Input::setKey(Key key, bool down) {
   if (m_held[i] == down) return;
   m_held[i] = down;
   (down ? m_pressed : m_released)[i] = true;
+  if (down && m_held[index(Key::SHIFT)]) m_pressedShifted[i] = true;
+}
+
+void Input::setPadButton(PadButton button, bool down) {
+  const std::size_t i = padIndex(button);
+  if (m_padHeld[i] == down) return;
+  m_padHeld[i] = down;
+  if (down) m_padPressed[i] = true;
 }
 
 void Input::apply(const Event& event) {
@@ -196,6 +306,8 @@ void Input::apply(const Event& event) {
         // Keys released and pointers lifted while away never arrive: let go of them now.
         m_bFocusLost = true;
         for (std::size_t i = 0; i < m_held.size(); ++i) setKey(static_cast<Key>(i), false);
+        for (std::size_t i = 0; i < m_padHeld.size(); ++i) setPadButton(static_cast<PadButton>(i), false);
+        m_padStick = glm::vec2(0.0f);
         if (m_ui) m_ui->cancelAllPointers();
         m_fingers.clear();
       }
@@ -208,14 +320,26 @@ void Input::apply(const Event& event) {
     case EventType::FULLSCREEN:
       if (m_window) m_window->setFullscreen(!m_window->fullscreen());
       break;
+    case EventType::PAD_BUTTON:
+      setPadButton(event.pad, event.flag);
+      break;
+    case EventType::PAD_AXIS:
+      m_padStick[event.position.x > 0.5f ? 1 : 0] = event.position.y < -1.0f ? -1.0f : (event.position.y > 1.0f ? 1.0f : event.position.y);
+      break;
+    case EventType::PAD_RELEASE:
+      for (std::size_t i = 0; i < m_padHeld.size(); ++i) setPadButton(static_cast<PadButton>(i), false);
+      m_padStick = glm::vec2(0.0f);
+      break;
   }
 }
 
 void Input::processFrame() {
   m_pressed.fill(false);
   m_released.fill(false);
+  m_pressedShifted.fill(false);
+  m_padPressed.fill(false);
   m_bFocusLost = false;
-  if (m_window) {
+  if (m_window || SDL_WasInit(SDL_INIT_EVENTS) != 0) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) queueSdlEvent(event);
   }

@@ -10,6 +10,11 @@
 // F11 and Alt+Enter toggle fullscreen in a window (the Enter of Alt+Enter is no key
 // press). Window positions reach the UI through the window's canvas fit (CanvasFit), so
 // clicks land on what is drawn under them after a resize or on a high-density display.
+//
+// Gamepads (SDL game controllers) are opened as they are plugged in and closed as they
+// are pulled out, at any time; their buttons and left stick read as one pad. Pulling a
+// pad out lets go of everything it held. SDL's event queue is read with a window, or
+// whenever SDL's event subsystem is running (tests push events into it).
 
 #include "platform/scene/HookList.h"
 #include "platform/ui/PointerEvent.h"
@@ -28,7 +33,9 @@ class Engine;
 class SdlRenderDevice;
 class UISystem;
 
-enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, F3, COUNT };
+enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, F3, TAB, SHIFT, COUNT };
+/// Gamepad buttons by position: SOUTH is the bottom face button (A on most pads).
+enum class PadButton { SOUTH, EAST, WEST, NORTH, BACK, START, DPAD_UP, DPAD_DOWN, DPAD_LEFT, DPAD_RIGHT, COUNT };
 enum class PlatformKind { DESKTOP, TOUCH };
 
 class Input {
@@ -51,6 +58,17 @@ class Input {
   bool keyPressed(Key key) const { return m_pressed[index(key)]; }
   /// Went up during this frame's input step.
   bool keyReleased(Key key) const { return m_released[index(key)]; }
+  /// Went down during this frame's input step while Shift was held, even when Shift was
+  /// let go again within the same step (a quick Shift+Tab).
+  bool keyPressedWithShift(Key key) const { return m_pressedShifted[index(key)]; }
+
+  bool padHeld(PadButton button) const { return m_padHeld[padIndex(button)]; }
+  /// Went down during this frame's input step.
+  bool padPressed(PadButton button) const { return m_padPressed[padIndex(button)]; }
+  /// The left stick, each axis in [-1, 1], x right and y up; (0, 0) at rest or with no pad.
+  glm::vec2 padStick() const { return m_padStick; }
+  /// Gamepads open now.
+  std::size_t padCount() const { return m_pads.size(); }
 
   bool hasFocus() const { return m_bFocus; }
   /// Focus was lost during this frame's input step (held keys were released then).
@@ -65,6 +83,11 @@ class Input {
   void injectPointerDown(glm::vec2 screen, int pointerId = kMousePointer);
   void injectPointerMove(glm::vec2 screen, int pointerId = kMousePointer);
   void injectPointerUp(glm::vec2 screen, int pointerId = kMousePointer);
+  void injectPadButton(PadButton button, bool down);
+  /// `axis` 0 is the left stick's x (right positive), 1 its y (up positive).
+  void injectPadAxis(int axis, float value);
+  /// Every pad lets go of its buttons and its stick returns to rest.
+  void injectPadRelease();
   void injectFocus(bool focused);
   void injectQuit();
 
@@ -76,15 +99,33 @@ class Input {
   void processFrame();
 
  private:
-  enum class EventType { KEY, POINTER_DOWN, POINTER_MOVE, POINTER_UP, POINTER_CANCEL, FOCUS, QUIT, FULLSCREEN };
+  enum class EventType {
+    KEY,
+    POINTER_DOWN,
+    POINTER_MOVE,
+    POINTER_UP,
+    POINTER_CANCEL,
+    FOCUS,
+    QUIT,
+    FULLSCREEN,
+    PAD_BUTTON,
+    PAD_AXIS,
+    PAD_RELEASE
+  };
   struct Event {
     EventType type;
     Key key = Key::COUNT;
     bool flag = false;
     glm::vec2 position{0.0f};
     int pointer = kMousePointer;
+    PadButton pad = PadButton::COUNT;
   };
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+  static std::size_t padIndex(PadButton button) { return static_cast<std::size_t>(button); }
+  void setPadButton(PadButton button, bool down);
+  void openPad(int deviceIndex);
+  void closePad(std::int32_t instanceId);
+  void closeAllPads();
   void apply(const Event& event);
   void setKey(Key key, bool down);
   glm::vec2 windowToScreen(float x, float y) const;
@@ -101,7 +142,13 @@ class Input {
   std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_held{};
   std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_pressed{};
   std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_released{};
+  std::array<bool, static_cast<std::size_t>(Key::COUNT)> m_pressedShifted{};
   std::vector<std::pair<std::int64_t, int>> m_fingers;  // SDL finger id -> pointer id
+  std::array<bool, static_cast<std::size_t>(PadButton::COUNT)> m_padHeld{};
+  std::array<bool, static_cast<std::size_t>(PadButton::COUNT)> m_padPressed{};
+  glm::vec2 m_padStick{0.0f};
+  std::vector<void*> m_pads;  // SDL_GameController handles
+  bool m_bPadSubsystem = false;
   bool m_bFocus = true;
   bool m_bFocusLost = false;
   bool m_bQuit = false;

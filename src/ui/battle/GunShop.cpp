@@ -2,10 +2,8 @@
 
 #include "config/HeroAttrConfig.h"
 #include "config/HeroConfig.h"
-#include "config/ItemConfig.h"
 #include "persist/CacheData.h"
 #include "persist/CacheKey.h"
-#include "persist/HandlerItem.h"
 #include "persist/StoredLevel.h"
 
 #include <fmt/format.h>
@@ -31,20 +29,17 @@ GunShop::Offer GunShop::offer(int gunId) const {
 
 int GunShop::price(int gunId) const {
   const Offer o = offer(gunId);
-  if (o != Offer::UNLOCK && o != Offer::UPGRADE) return 0;
+  if (!buyable(o)) return 0;
   const auto levels = HeroAttrConfig::Instance().findHeroAttr(gunId);
   return levels[static_cast<std::size_t>(level(gunId))]->m_upNeedGold;
 }
 
 bool GunShop::buy(int gunId) {
   const Offer o = offer(gunId);
-  HandlerItem* items = HandlerItem::Instance();
-  if ((o != Offer::UNLOCK && o != Offer::UPGRADE) || !items) return false;
-  const int p = price(gunId);
+  if (!buyable(o)) return false;
   const auto levels = HeroAttrConfig::Instance().findHeroAttr(gunId);
   const int next = levels[static_cast<std::size_t>(level(gunId))]->m_heroLevel;
-  if (items->getItemCount(ItemConfig::c_itemCrystal) < p) return false;
-  if (p > 0 && !items->consumeItemByItemId(ItemConfig::c_itemCrystal, p)) return false;
+  if (!payCrystals(price(gunId))) return false;
   m_cache.setInt32(CacheKey::make(CacheKey::GUN_LEVEL, gunId), next);
   if (o == Offer::UNLOCK) {
     m_cache.setBool(CacheKey::make(CacheKey::GUN_UNLOCK, gunId), true);

@@ -7,13 +7,15 @@
 
 #include <string_view>
 
+#include "ui/battle/CrystalPurchase.h"
+
 namespace cg {
 
 class CacheData;
 
 class GunShop {
  public:
-  enum class Offer { UNLOCK, UPGRADE, MAX_LEVEL, NONE };
+  using Offer = ShopOffer;
 
   explicit GunShop(CacheData& cache) : m_cache(cache) {}
 

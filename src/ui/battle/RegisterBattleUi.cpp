@@ -15,6 +15,7 @@
 #include "ui/battle/UILevelPreview.h"
 #include "ui/battle/UIBuff.h"
 #include "ui/battle/UIEdgeArrows.h"
+#include "ui/battle/UIAttachSkill.h"
 #include "ui/battle/UIStartSelect.h"
 #include "ui/battle/GoogleAD.h"
 #include "ui/battle/UIAdStandIn.h"
@@ -36,7 +37,19 @@ void registerBattleUiComponents(platform::ComponentRegistry& registry) {
       .field("m_btnUnLock", &UIStartSelect::m_btnUnLock)
       .field("m_textUnLockCost", &UIStartSelect::m_textUnLockCost)
       .field("m_btnArrtMax", &UIStartSelect::m_btnArrtMax)
-      .field("m_btnLastBattle", &UIStartSelect::m_btnLastBattle);
+      .field("m_btnLastBattle", &UIStartSelect::m_btnLastBattle)
+      .field("m_btnAttachSkill", &UIStartSelect::m_btnAttachSkill);
+  registry.add<UIAttachSkill>("UIAttachSkill")
+      .field("m_btnClose", &UIAttachSkill::m_btnClose)
+      .field("m_transContent", &UIAttachSkill::m_transContent)
+      .field("m_textName", &UIAttachSkill::m_textName)
+      .field("m_textIntroduce", &UIAttachSkill::m_textIntroduce)
+      .field("m_textLevel", &UIAttachSkill::m_textLevel)
+      .field("m_btnUpGrade", &UIAttachSkill::m_btnUpGrade)
+      .field("m_textUpGradeCost", &UIAttachSkill::m_textUpGradeCost)
+      .field("m_entrySpacing", &UIAttachSkill::m_entrySpacing)
+      .field("m_normalColor", &UIAttachSkill::m_normalColor)
+      .field("m_selectColor", &UIAttachSkill::m_selectColor);
   registry.add<UIRevive>("UIRevive")
       .field("m_textCrystalNum", &UIRevive::m_textCrystalNum)
       .field("m_btnQuit", &UIRevive::m_btnQuit)

@@ -2,7 +2,9 @@
 
 #include "actors/HandlerPlayer.h"
 #include "actors/PlayerBev.h"
+#include "config/AttachSkillConfig.h"
 #include "config/HeroConfig.h"
+#include "config/SkillConfig.h"
 #include "config/ItemConfig.h"
 #include "config/LocalisedKeys.h"
 #include "config/MultiLanguage.h"
@@ -42,6 +44,7 @@ void setShown(platform::Component* widget, bool shown) {
 
 void UIStartSelect::onCreate() {
   UIBevBase::onCreate();
+  publishInstance();
   const auto bind = [this](platform::Button* button, auto action) {
     if (button) m_tokens.push_back(button->addClickListener(action));
   };
@@ -58,6 +61,9 @@ void UIStartSelect::onCreate() {
   }
   bind(m_btnUnLock.get(), [this] { onBtnUnLockClick(); });
   bind(m_btnUpGrade.get(), [this] { onBtnUpGradeClick(); });
+  bind(m_btnAttachSkill.get(), [] {
+    if (UIMgr* ui = UIMgr::Instance()) ui->showUI(UIMgr::UI_NAME_ATTACH_SKILL);
+  });
   const CacheData* data = cache();
   m_selectGunId = data ? data->getInt32(CacheKey::LAST_SELECT_GUN_ID, CacheKey::c_startingGunId)
                        : CacheKey::c_startingGunId;
@@ -84,6 +90,7 @@ void UIStartSelect::doShow() {
   if (HandlerMgr* handlers = HandlerMgr::Instance()) handlers->resetPlayData();
   UIBevBase::doShow();
   refreshCrystal();
+  refreshAttachSkillIcon();
   refreshGunInfo();
   if (SoundMgr* sound = SoundMgr::Instance()) sound->playBgm();
   const HandlerMgr* handlers = HandlerMgr::Instance();
@@ -98,11 +105,28 @@ void UIStartSelect::doLanguageChange() {
   refreshGunInfo();
 }
 
+platform::Button* UIStartSelect::defaultFocus() {
+  platform::SceneObject* start = gameObject().find("BtnStart");
+  return start ? start->getComponent<platform::Button>() : nullptr;
+}
+
 void UIStartSelect::refreshCrystal() {
   const HandlerItem* items = HandlerItem::Instance();
   if (platform::TextLabel* label = m_textCrystalNum.get()) {
     label->setText(std::to_string(items ? items->getItemCount(ItemConfig::c_itemCrystal) : 0));
   }
+}
+
+void UIStartSelect::refreshAttachSkillIcon() {
+  platform::Button* button = m_btnAttachSkill.get();
+  UIMgr* ui = UIMgr::Instance();
+  if (!button || !ui || button->gameObject().childCount() == 0) return;
+  const CacheData* data = cache();
+  const int id = data ? data->getInt32(CacheKey::LAST_SELECT_ATTACH_SKILL_ID, 1) : 1;
+  const AttachSkillType* skill = AttachSkillConfig::Instance().findAttachSkillType(id);
+  auto* icon = button->gameObject().child(0)->getComponent<platform::Image>();
+  if (!icon || !skill || skill->m_listSkillInfo.empty() || !skill->m_listSkillInfo.front().m_skillType) return;
+  icon->setSprite(ui->getSprite(skill->m_listSkillInfo.front().m_skillType->m_icon));
 }
 
 void UIStartSelect::onGunSelect(int gunId) {
