@@ -11,6 +11,7 @@
 #include "ui/UIRoot.h"
 #include "ui/battle/GoogleAD.h"
 #include "ui/battle/PCInput.h"
+#include "ui/battle/PauseTriggers.h"
 #include "ui/battle/VideoADPlay.h"
 
 #include <memory>
@@ -34,6 +35,7 @@ bool buildGameScene(platform::Engine& engine) {
   createUIRoot(scene);
   // The keyboard drives the local player whenever there is one, beside the touch controls.
   PCInput::ensure(scene);
+  PauseTriggers::ensure(scene);
   // The desktop has no ad network: both providers play the built-in stand-in.
   auto& ads = platform::AdServices::shared();
   ads.install(GoogleAD::c_provider, std::make_unique<platform::StandInAdService>(std::string(GoogleAD::c_provider)));

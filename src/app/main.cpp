@@ -13,11 +13,14 @@
 #include "config/ConfigCheck.h"
 #include "config/MultiLanguage.h"
 #include "core/HandlerMgr.h"
+#include "core/base/HandlerCache.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
+#include "ui/battle/UIPause.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
   if (options.startLevel) cg::HandlerCheckpoint::setFirstLevel(*options.startLevel);
   std::unique_ptr<cg::app::SaveTroubleNotice> saveTrouble;
   std::unique_ptr<cg::app::SaveProbe> saveProbe;
+  cg::platform::HookList<>::Token pauseHook;
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::app::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
@@ -116,6 +120,12 @@ int main(int argc, char** argv) {
     }
     if (options.autoplay) cg::app::Autoplay::install(boot.engine().scene())->setResume(options.resume);
     if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
+    if (options.pauseAfter) {
+      pauseHook = boot.engine().afterRoutinesHooks().add([after = *options.pauseAfter, done = false]() mutable {
+        const cg::HandlerCache* run = cg::HandlerCache::Instance();
+        if (!done && run && run->BattleTime() >= after) done = cg::UIPause::requestPause();
+      });
+    }
   }
   std::unique_ptr<cg::app::ScreenStop> screenStop;
   if (!options.stopOnScreen.empty()) {

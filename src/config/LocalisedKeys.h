@@ -138,6 +138,14 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UISettlement_ToMain", 0},
     Entry{"UIAdStandIn_Caption", 0},
     Entry{"UIAdStandIn_Close", 0},
+    Entry{"UIPause_Title", 0},
+    Entry{"UIPause_Resume", 0},
+    Entry{"UIPause_Setting", 0},
+    Entry{"UIPause_Leave", 0},
+    Entry{"UIPause_Confirm_Title", 0},
+    Entry{"UIPause_Confirm_Text", 0},
+    Entry{"UIPause_Confirm_Stay", 0},
+    Entry{"UIPause_Confirm_Leave", 0},
 };
 
 }  // namespace cg::LocalisedKey

@@ -103,7 +103,7 @@ void AudioService::playMusic(const void* owner, AudioClip& clip, bool loop, floa
   m_music.volume = clampVolume(volume);
   m_music.startTime = m_engine.clock().realTime();
   ++m_music.starts;
-  m_backend->playMusic(clip.m_native, loop, m_music.volume);
+  m_backend->playMusic(clip.m_native, loop, muted() ? 0.0f : m_music.volume);
 }
 
 void AudioService::stopMusic(const void* owner) {
@@ -115,7 +115,19 @@ void AudioService::stopMusic(const void* owner) {
 void AudioService::setMusicVolume(const void* owner, float volume) {
   if (owner != m_music.owner) return;
   m_music.volume = clampVolume(volume);
-  m_backend->setMusicVolume(m_music.volume);
+  if (!muted()) m_backend->setMusicVolume(m_music.volume);
+}
+
+void AudioService::setMuted(const void* owner, bool mute) {
+  const auto it = std::find(m_muteOwners.begin(), m_muteOwners.end(), owner);
+  if (mute == (it != m_muteOwners.end())) return;
+  const bool wasMuted = muted();
+  if (mute) {
+    m_muteOwners.push_back(owner);
+  } else {
+    m_muteOwners.erase(it);
+  }
+  if (wasMuted != muted()) m_backend->setMusicVolume(muted() ? 0.0f : m_music.volume);
 }
 
 bool AudioService::musicPlaying(const void* owner) const { return owner == m_music.owner && musicPlaying(); }
@@ -149,7 +161,7 @@ void AudioService::playClipAtPoint(const AudioClip* clip, const glm::vec3& posit
   }
   m_lastOneShot = OneShot{clip, position, gain, pan};
   ++m_oneShotCount;
-  if (gain > 0.0f) m_backend->playOneShot(clip->m_native, gain, pan);
+  if (gain > 0.0f && !muted()) m_backend->playOneShot(clip->m_native, gain, pan);
 }
 
 void AudioService::setListener(SceneObject* listener) { m_listener = Ref<SceneObject>(listener); }

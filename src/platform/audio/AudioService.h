@@ -21,6 +21,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace cg::platform {
 
@@ -86,6 +87,13 @@ class AudioService : public Tracked {
   const OneShot& lastOneShot() const { return m_lastOneShot; }
   std::uint64_t oneShotCount() const { return m_oneShotCount; }
 
+  // ---- muting: the whole game goes quiet while any owner asks for it (a paused game, an
+  // unfocused window). The music keeps its place and its volume, and is heard again at
+  // that volume when the last owner lets go; one-shots asked for meanwhile are counted
+  // but not heard.
+  void setMuted(const void* owner, bool muted);
+  bool muted() const { return !m_muteOwners.empty(); }
+
   /// Where one-shots are heard from: the listener object set last, until it is cleared
   /// or destroyed.
   void setListener(SceneObject* listener);
@@ -110,6 +118,7 @@ class AudioService : public Tracked {
   OneShot m_lastOneShot;
   std::uint64_t m_oneShotCount = 0;
   Ref<SceneObject> m_listener;
+  std::vector<const void*> m_muteOwners;
   AudioService* m_previous = nullptr;
   static inline AudioService* s_current = nullptr;
 };

@@ -7,7 +7,9 @@
 //
 // The platform kind is DESKTOP (keyboard play; the mouse is pointer -1 and hovers) or
 // TOUCH (--touch: the phone controls; the mouse acts as finger 0).
-// F11 toggles fullscreen in a window.
+// F11 toggles fullscreen in a window. A phone's back action arrives as ESCAPE; a window
+// minimised or hidden counts as losing focus. With no window, SDL's own event queue is
+// still read once SDL's event subsystem is up (tests push window events through it).
 
 #include "platform/scene/HookList.h"
 #include "platform/ui/PointerEvent.h"
@@ -26,7 +28,7 @@ class Engine;
 class SdlRenderDevice;
 class UISystem;
 
-enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, COUNT };
+enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, P, COUNT };
 enum class PlatformKind { DESKTOP, TOUCH };
 
 class Input {

@@ -3,7 +3,7 @@
 //
 //   Routine MyComponent::blink() {
 //     co_await waitSeconds(0.5);      // game time
-//     co_await waitRealSeconds(1.0);  // real time, ignores the time scale
+//     co_await waitRealSeconds(1.0);  // real time, ignores the time scale (not a pause)
 //     co_await nextFrame();
 //     co_await otherRoutine();        // runs another routine to its end, in this one
 //   }
@@ -94,7 +94,7 @@ struct RoutineAwaiter {
 
 /// Waits `seconds` of game time (scaled by the time scale).
 RoutineAwaiter waitSeconds(double seconds);
-/// Waits `seconds` of real time (not scaled).
+/// Waits `seconds` of real time (not scaled), not counting time the game spent paused.
 RoutineAwaiter waitRealSeconds(double seconds);
 /// Waits until the next frame's routine phase.
 RoutineAwaiter nextFrame();
