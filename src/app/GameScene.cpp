@@ -4,6 +4,7 @@
 #include "config/ConfigMgr.h"
 #include "core/GameMgr.h"
 #include "core/HandlerMgr.h"
+#include "fx/DamageNumbers.h"
 #include "fx/ResPool.h"
 #include "platform/ads/AdServices.h"
 #include "platform/ads/StandInAdService.h"
@@ -29,6 +30,8 @@ bool buildGameScene(platform::Engine& engine) {
   }
   // The pool exists before any handler spawns bullets, effects or drops through it.
   scene.createObject("ResPool")->addComponent<ResPool>();
+  // The damage numbers are made once, before the first hit.
+  scene.createObject("DamageNumbers")->addComponent<DamageNumbers>();
   // The world is seen through the rig that follows the local player once there is one.
   CameraFollow::createRig(scene);
   scene.createObject("HandlerMgr")->addComponent<HandlerMgr>();
