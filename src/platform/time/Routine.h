@@ -10,7 +10,7 @@
 //   startRoutine(blink());            // on a component; runs at once up to its first wait
 //
 // Every wait resumes in the routine phase of a later frame, never the frame it was
-// entered. A routine ends when it returns, when it is stopped, or when its component's
+// entered, and none resumes while the game is paused. A routine ends when it returns, when it is stopped, or when its component's
 // object is deactivated or destroyed; it never resumes on a dead object.
 //
 // Control passes between a routine and the one it awaits through the scheduler's resume

@@ -120,6 +120,9 @@ void RoutineScheduler::resume(Entry& entry) {
 }
 
 void RoutineScheduler::resumeDue() {
+  // A paused game holds every routine where it is, frame waits included: a routine
+  // that works frame by frame (a portal growing, gold flying in) must not go on either.
+  if (m_clock.paused()) return;
   ++m_iterating;
   const std::size_t count = m_live.size();
   for (std::size_t i = 0; i < count; ++i) {
