@@ -146,6 +146,11 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UIPause_Confirm_Text", 0},
     Entry{"UIPause_Confirm_Stay", 0},
     Entry{"UIPause_Confirm_Leave", 0},
+    // The feedback switches of the settings (FeedbackSettings::c_rows).
+    Entry{"Setting_HitFlash", 0},
+    Entry{"Setting_DamageNumbers", 0},
+    Entry{"Setting_ScreenShake", 0},
+    Entry{"Setting_LowEffects", 0},
 };
 
 }  // namespace cg::LocalisedKey

@@ -10,6 +10,7 @@
 #include "actors/PlayerPhantomBev.h"
 #include "actors/RoleRender.h"
 #include "config/MobConfig.h"
+#include "config/MultiLanguage.h"
 #include "fx/DamageNumbers.h"
 #include "fx/FeedbackSettings.h"
 #include "fx/HitFlash.h"
@@ -171,6 +172,14 @@ TEST_F(FeedbackTest, EachSwitchTurnsItsEffectOffAndThePresetTurnsOffItsSet) {
   EXPECT_EQ(FeedbackSettings::particleCount(6), 6u);
   hit(crystal.gameObject(), 1);
   EXPECT_GT(shake().amount(), 0.0f);
+}
+
+TEST_F(FeedbackTest, EverySwitchHasALabelInBothLanguages) {
+  for (const int language : {MultiLanguage::c_chinese, MultiLanguage::c_english}) {
+    MultiLanguage::setCurrLanguageIndex(language);
+    for (const auto& row : FeedbackSettings::c_rows) EXPECT_NE(MultiLanguage::LC(row.labelKey), row.labelKey);
+  }
+  MultiLanguage::setCurrLanguageIndex(MultiLanguage::c_chinese);
 }
 
 TEST_F(FeedbackTest, TheSwitchesAreRememberedAndAStoredValueThatIsNoChoiceReadsAsTheDefault) {
