@@ -255,5 +255,28 @@ TEST_F(PauseTest, LeavingARunBeforeItsFirstSaveKeepsNothingAndAsksFirst) {
   EXPECT_FALSE(menu().m_btnLastBattle->gameObject().activeSelf());
 }
 
+class TouchPauseTest : public PauseTest {
+ protected:
+  bool touchControls() const override { return true; }
+};
+
+TEST_F(TouchPauseTest, TheHudsPauseButtonPausesOnAPhone) {
+  startRun();
+  platform::SceneObject* button = UIBattle::Instance()->gameObject().find("BtnPause");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->activeInHierarchy());
+  button->getComponent<platform::Button>()->click();
+  step();
+  EXPECT_TRUE(shown(UIMgr::UI_NAME_PAUSE));
+  EXPECT_TRUE(clock().paused());
+}
+
+TEST_F(PauseTest, TheHudsPauseButtonIsHiddenOnADesktop) {
+  startRun();
+  platform::SceneObject* button = UIBattle::Instance()->gameObject().find("BtnPause");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace cg::test
