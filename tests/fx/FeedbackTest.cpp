@@ -168,6 +168,14 @@ TEST_F(FeedbackTest, EachSwitchTurnsItsEffectOffAndThePresetTurnsOffItsSet) {
   step(3);
   EXPECT_EQ(phantoms->visibleCount(), 0u);
 
+  platform::SceneObject* fragments = mob->find("Fragments");
+  ASSERT_NE(fragments, nullptr);
+  hit(*mob, 1 << 20);  // breaks apart with half its fragments
+  std::size_t flying = 0;
+  for (std::size_t i = 0; i < fragments->childCount(); ++i) flying += fragments->child(i)->activeInHierarchy() ? 1 : 0;
+  EXPECT_EQ(flying, FeedbackSettings::particleCount(fragments->childCount()));
+  EXPECT_LT(flying, fragments->childCount());
+
   FeedbackSettings::setEnabled(Toggle::LOW_EFFECTS, false);
   EXPECT_EQ(FeedbackSettings::particleCount(6), 6u);
   hit(crystal.gameObject(), 1);
