@@ -2,6 +2,7 @@
 
 #include "actors/HandlerPlayer.h"
 #include "actors/PlayerBev.h"
+#include "fx/FeedbackSettings.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -10,12 +11,18 @@
 
 namespace cg {
 
-void CameraFollow::onPhysicsTick(float) {
+void CameraFollow::shake(float amount) {
+  if (FeedbackSettings::screenShake()) m_shake.kick(amount);
+}
+
+void CameraFollow::onPhysicsTick(float step) {
   HandlerPlayer* players = HandlerPlayer::Instance();
   PlayerBev* player = players ? players->getSelfPlayerBev() : nullptr;
+  m_shake.update(step);
   if (player) {
     const glm::vec3 target = player->transform().position();
-    transform().setPosition(glm::vec3(target.x, target.y, transform().position().z));
+    const glm::vec2 at = glm::vec2(target) + m_shake.offset();
+    transform().setPosition(glm::vec3(at, transform().position().z));
   }
   const glm::vec3 rig = transform().position();
   tempChildPos = -glm::vec2(rig.x, rig.y) * c_parallax;

@@ -1,9 +1,11 @@
 #pragma once
 // The camera rig: follows the local player in physics ticks (the player's body moves
 // there too, so the view does not jitter against it) and drifts its background child
-// against the camera for a parallax effect.
+// against the camera for a parallax effect. A shake (the crystal hit, a boss arriving)
+// moves the view about that place for a moment, unless the player switched it off.
 
 #include "core/base/SingleInstance.h"
+#include "fx/ScreenShake.h"
 #include "platform/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -17,6 +19,10 @@ class CameraFollow : public platform::Component, public SingleInstance<CameraFol
 
   /// Kept for callers that ask for a fixed point; the rig always follows the player.
   void refreshFollow(glm::vec2 pos) { (void)pos; }
+
+  /// Kicks the shake by `amount` (ScreenShake's kicks); nothing while shakes are off.
+  void shake(float amount);
+  const ScreenShake& screenShake() const { return m_shake; }
 
   /// Set on the template: the background that drifts.
   platform::Ref<platform::SceneObject> m_childTrans;
@@ -35,6 +41,7 @@ class CameraFollow : public platform::Component, public SingleInstance<CameraFol
 
  private:
   glm::vec2 tempChildPos{0.0f};
+  ScreenShake m_shake;
 };
 
 }  // namespace cg

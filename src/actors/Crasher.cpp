@@ -2,6 +2,7 @@
 
 #include "actors/RoleBev.h"
 #include "fx/FadeOut.h"
+#include "fx/FeedbackSettings.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 
@@ -21,8 +22,12 @@ void Crasher::Crash(const glm::vec2& crashPos, bool) {
   if (!root) return;
   root->setActive(true);
   platform::Random& random = platform::Random::engine();
+  // The low-effects preset shows fewer fragments; every fragment still draws its throw,
+  // so the run's random sequence is the same either way.
+  const std::size_t shown = FeedbackSettings::particleCount(root->childCount());
   for (std::size_t i = 0; i < root->childCount(); ++i) {
     SceneObject* fragment = root->child(i);
+    fragment->setActive(i < shown);
     auto* fade = fragment->getComponent<FadeOut>();
     if (!fade) continue;
     fade->resetInfo();

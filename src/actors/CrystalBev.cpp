@@ -1,5 +1,6 @@
 #include "actors/CrystalBev.h"
 
+#include "actors/CameraFollow.h"
 #include "actors/DefenderDeath.h"
 #include "actors/DropGoldAbsorb.h"
 #include "actors/DropSpawner.h"
@@ -10,6 +11,7 @@
 #include "config/LocalisedKeys.h"
 #include "config/MultiLanguage.h"
 #include "core/base/BattleState.h"
+#include "fx/ScreenShake.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -66,6 +68,7 @@ void CrystalBev::takeHpHud() {
 
 void CrystalBev::onHit(const HitValues& hitValues) {
   RoleBev::onHit(hitValues);
+  if (CameraFollow* camera = CameraFollow::Instance()) camera->shake(ScreenShake::c_crystalHit);
   const double now = engine().clock().gameTime();
   if (now - m_lastTipTime <= c_hitTipInterval) return;
   m_lastTipTime = now;

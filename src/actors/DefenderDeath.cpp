@@ -12,15 +12,6 @@
 
 namespace cg {
 
-namespace {
-
-bool screenShown(const UIMgr& ui, std::string_view name) {
-  const platform::SceneObject* screen = ui.findUIObject(name);
-  return screen && screen->activeSelf();
-}
-
-}  // namespace
-
 DefenderDeath::DefenderDeath() = default;
 DefenderDeath::~DefenderDeath() = default;
 
@@ -38,7 +29,7 @@ void DefenderDeath::onDefenderDied() {
   if (m_pending) return;
   UIMgr* ui = UIMgr::Instance();
   // The revive screen revives both defenders; a settlement ends the run anyway.
-  if (ui && (screenShown(*ui, UIMgr::UI_NAME_REVIVE) || screenShown(*ui, UIMgr::UI_NAME_DEAD_SETTLEMENT))) return;
+  if (ui && (ui->isUIShown(UIMgr::UI_NAME_REVIVE) || ui->isUIShown(UIMgr::UI_NAME_DEAD_SETTLEMENT))) return;
   m_pending = true;
   startRoutine([](DefenderDeath* self) -> platform::Routine {
     if (UIMgr* ui = UIMgr::Instance()) ui->hideUI(UIMgr::UI_NAME_BATTLE);

@@ -37,6 +37,9 @@ struct HitValues {
 
   /// The damage amount.
   int value = 0;
+  /// A hit beyond a weapon's plain damage (a fixed-damage effect, chain lightning): the
+  /// damage number tells it apart.
+  bool m_bSpecial = false;
   /// Shared with the hitter; none for hits that carry no positions.
   std::shared_ptr<const HitValueDic> m_moreValues;
 

@@ -3,6 +3,7 @@
 #include "actors/PlayerBev.h"
 #include "actors/RoleRender.h"
 #include "config/HeroAttrConfig.h"
+#include "fx/FeedbackSettings.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -31,7 +32,9 @@ void PlayerPhantomBev::onFrameTick(float) {
   if (!body || m_baseSpeed <= 0) return;
   // One hundredth of a unit per second of slack: walking at exactly the base speed must
   // not leave after-images through rounding.
-  if (glm::length(body->velocity()) * 100.0f > static_cast<float>(m_baseSpeed) + 1.0f) spawn(now);
+  if (glm::length(body->velocity()) * 100.0f > static_cast<float>(m_baseSpeed) + 1.0f && FeedbackSettings::afterImages()) {
+    spawn(now);
+  }
 }
 
 void PlayerPhantomBev::fade(double now) {

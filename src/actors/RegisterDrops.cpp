@@ -1,6 +1,7 @@
 #include "actors/RegisterDrops.h"
 
 #include "actors/CameraFollow.h"
+#include "actors/ShakeOnAppear.h"
 #include "actors/DropActionBev.h"
 #include "actors/DropPickUpBev.h"
 #include "actors/DropSpawner.h"
@@ -59,6 +60,7 @@ bool compileRandomList(const nlohmann::json& j, platform::CompiledField& out, st
 
 void registerDropComponents(platform::ComponentRegistry& registry) {
   registry.add<CameraFollow>("CameraFollow").field("m_childTrans", &CameraFollow::m_childTrans);
+  registry.add<ShakeOnAppear>("ShakeOnAppear").field("m_amount", &ShakeOnAppear::m_amount);
   registry.add<DropPickUpBev>("DropPickUpBev").field("m_itemId", &DropPickUpBev::m_itemId);
   registry.add<ItemDropActionBev>("ItemDropActionBev");
   registry.add<MapSelfRotationBev>("MapSelfRotationBev").field("m_rotationSpeed", &MapSelfRotationBev::m_rotationSpeed);

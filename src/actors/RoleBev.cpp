@@ -3,8 +3,11 @@
 #include "actors/Crasher.h"
 #include "actors/HitValues.h"
 #include "actors/IBuffEffectCtrl.h"
+#include "actors/MobBev.h"
 #include "actors/ISkillControlEffectCtrl.h"
 #include "actors/RoleRender.h"
+#include "fx/DamageNumbers.h"
+#include "fx/HitFlash.h"
 #include "platform/log/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
@@ -115,8 +118,20 @@ void RoleBev::onHit(const HitValues& hitValues) {
   setRoleAttrValue(AttrLevelType::CURR, AttrType::HP, hp - dmg);
   // A dead actor at 0 HP is "used up" by every further hit; dying again would run the
   // death work (drops, fission, the on-die action) twice.
-  if (dmg == hp && getStateValue() != NormalStateType::DEAD) onDie(&hitValues, false);
+  const bool lethal = dmg == hp && getStateValue() != NormalStateType::DEAD;
+  if (dmg > 0) showHitFeedback(hitValues, dmg, lethal);
+  if (lethal) onDie(&hitValues, false);
   if (HpHud* hud = m_hpHud.get()) hud->refreshHP(hp - dmg, getRoleAttrValue(AttrLevelType::MAX, AttrType::HP));
+}
+
+void RoleBev::showHitFeedback(const HitValues& hitValues, int dmg, bool lethal) {
+  if (RoleRender* render = m_roleRender.get()) HitFlash::flash(render->gameObject());
+  using Kind = DamageNumbers::Kind;
+  Kind kind = hitValues.m_bSpecial ? Kind::SPECIAL : Kind::NORMAL;
+  if (lethal) kind = Kind::LETHAL;
+  // Mobs are what the player hits; every other role is on the player's side.
+  if (!getComponent<MobBev>()) kind = Kind::DEFENDER;
+  DamageNumbers::show(dmg, hitValues.hitPos().value_or(glm::vec2(transform().position())), kind);
 }
 
 void RoleBev::onDie(const HitValues* hitValues, bool) {

@@ -122,6 +122,8 @@ class RoleBev : public platform::Component, public IRoleInfo, public IOnHit {
   /// Breaks the render child apart at the hit's "hit_pos", or at the actor's own
   /// position for a hit without one (a role that dies and can come back).
   void crashRender(const HitValues* hitValues);
+  /// The flash and the damage number of a hit that took `dmg` (> 0) hit points.
+  void showHitFeedback(const HitValues& hitValues, int dmg, bool lethal);
   /// The fragments of a crash fly back to where the template put them.
   void reviveFragments();
 };

@@ -78,6 +78,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   cli.add_option("--start-level", options.startLevel,
                  "Development: a new run starts at this level instead of 1 (to look at later levels)")
       ->check(CLI::Range(1, 30));
+  cli.add_option("--pause-after", options.pauseAfter,
+                 "Development: open the pause screen once a run has played this many game seconds")
+      ->check(finiteIn(0.0, 3600.0, "game seconds from 0 to 3600"));
   cli.add_option("--debug-kill-mobs-after", options.debugKillMobsAfter,
                  "With --levels: kill every mob this many game seconds after it appears")
       ->check(finiteIn(0.0, 3600.0, "game seconds from 0 to 3600"));

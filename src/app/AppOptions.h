@@ -21,6 +21,7 @@ struct AppOptions {
   std::optional<int> levels;
   std::optional<float> debugKillMobsAfter;
   std::optional<int> startLevel;  // development: a new run starts at this level
+  std::optional<float> pauseAfter;  // development: the pause screen opens after this much of a run
   // Window runs.
   int windowWidth = 1280;
   int windowHeight = 720;

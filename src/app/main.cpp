@@ -17,11 +17,14 @@
 #include "config/ConfigCheck.h"
 #include "config/MultiLanguage.h"
 #include "core/HandlerMgr.h"
+#include "core/base/HandlerCache.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
+#include "ui/battle/UIPause.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<cg::app::SaveProbe> saveProbe;
   std::unique_ptr<cg::app::ScreenOpen> screenOpen;
   if (!options.demo) replay.beforeScene(options);
+  cg::platform::HookList<>::Token pauseHook;
   if (options.demo) {
     cg::platform::Input& input = boot.input();
     cg::app::ToolkitDemo::build(boot.engine().scene(), [&input] { return inputStatus(input); });
@@ -140,6 +144,12 @@ int main(int argc, char** argv) {
     }
     replay.installStandIn(boot.engine().scene());
     if (options.devSaveProbe) saveProbe = std::make_unique<cg::app::SaveProbe>(boot.engine());
+    if (options.pauseAfter) {
+      pauseHook = boot.engine().afterRoutinesHooks().add([after = *options.pauseAfter, done = false]() mutable {
+        const cg::HandlerCache* run = cg::HandlerCache::Instance();
+        if (!done && run && run->BattleTime() >= after) done = cg::UIPause::requestPause();
+      });
+    }
   }
   std::unique_ptr<cg::app::ScreenStop> screenStop;
   if (!options.stopOnScreen.empty()) {

@@ -1,9 +1,12 @@
 #include "combat/PlayerBlessingEffect.h"
 
+#include "fx/FeedbackSettings.h"
 #include "platform/random/Random.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+
+#include <algorithm>
 
 namespace cg {
 
@@ -14,7 +17,16 @@ void PlayerBlessingEffect::createBatch(const glm::vec3& at) {
   const SceneObject* model = m_effectObj.get();
   const SpriteRenderer* look = model ? model->getComponent<SpriteRenderer>() : nullptr;
   platform::Random& random = platform::Random::engine();
+  // The low-effects preset makes fewer sparkles; the ones left out still take their
+  // draws, so the run's random sequence is the same either way.
+  const auto shown =
+      static_cast<int>(FeedbackSettings::particleCount(static_cast<std::size_t>(std::max(m_oneCount, 0))));
   for (int i = 0; i < m_oneCount; ++i) {
+    if (i >= shown) {
+      (void)random.range(m_minX, m_maxX);
+      (void)random.range(m_minY, m_maxY);
+      continue;
+    }
     SceneObject* particle = gameObject().createChild("Particle");
     if (model) particle->transform().setLocalScale(model->transform().localScale());
     if (look) {

@@ -221,7 +221,7 @@ void SkillShowBase::doHitEffect(platform::SceneObject* targetGameObj, std::share
   }
 }
 
-void SkillShowBase::hitHurt(const SkillEffectType*, int ad, std::shared_ptr<const HitValueDic> dicHitValue,
+void SkillShowBase::hitHurt(const SkillEffectType* skillEffectType, int ad, std::shared_ptr<const HitValueDic> dicHitValue,
                             platform::SceneObject* targetGameObj) {
   if (!targetGameObj) return;
   auto* onHit = targetGameObj->getComponent<IOnHit>();
@@ -231,7 +231,9 @@ void SkillShowBase::hitHurt(const SkillEffectType*, int ad, std::shared_ptr<cons
   // The kill tally counts mobs this hit killed: crates and other breakables are no kills.
   const bool killsMob =
       CombatSeams::shared().getIsMob(*targetGameObj) && (!infoBefore || infoBefore->isAlive());
-  onHit->doDamage(HitValues(ad, std::move(dicHitValue)));
+  HitValues hit(ad, std::move(dicHitValue));
+  hit.m_bSpecial = skillEffectType && skillEffectType->m_effectSumType == ConfigPB::SKILL_EFFECT_ENUM_FIXED_HURT;
+  onHit->doDamage(hit);
   if (!target) return;
   const auto* info = target->getComponent<IRoleInfo>();
   if (info && info->isAlive()) {
@@ -285,7 +287,9 @@ void SkillShowBase::chainThunder(platform::SceneObject& target) {
     if (auto* onHit = mob->getComponent<IOnHit>()) {
       auto dic = std::make_shared<HitValueDic>();
       (*dic)[std::string(HitValues::c_keyHitPos)] = glm::vec2(mob->transform().position());
-      onHit->doDamage(HitValues(4, std::move(dic)));
+      HitValues hit(4, std::move(dic));
+      hit.m_bSpecial = true;
+      onHit->doDamage(hit);
     }
     if (!victim || !pool) continue;
     if (platform::SceneObject* obj = pool->createObj(m_strThunderRes, map)) {

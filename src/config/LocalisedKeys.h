@@ -170,6 +170,19 @@ inline constexpr std::array c_screenKeys = {
     Entry{"UIStartSelect_Codex", 0},
     Entry{"UICodex_Title", 0},
     Entry{"UICodex_Back", 0},
+    Entry{"UIPause_Title", 0},
+    Entry{"UIPause_Resume", 0},
+    Entry{"UIPause_Setting", 0},
+    Entry{"UIPause_Leave", 0},
+    Entry{"UIPause_Confirm_Title", 0},
+    Entry{"UIPause_Confirm_Text", 0},
+    Entry{"UIPause_Confirm_Stay", 0},
+    Entry{"UIPause_Confirm_Leave", 0},
+    // The feedback switches of the settings (FeedbackSettings::c_rows).
+    Entry{"Setting_HitFlash", 0},
+    Entry{"Setting_DamageNumbers", 0},
+    Entry{"Setting_ScreenShake", 0},
+    Entry{"Setting_LowEffects", 0},
 };
 
 }  // namespace cg::LocalisedKey

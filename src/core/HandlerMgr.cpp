@@ -58,6 +58,7 @@ void HandlerMgr::onDestroy() {
 
 void HandlerMgr::resetPlayData() {
   m_resumedRun.reset();
+  m_bRunSaved = false;
   // Leaving a run in its death sequence leaves the slow motion with it.
   if (auto* death = DefenderDeath::Instance()) death->cancel();
   // Mobs go back to their pools before the map they stand on is cleared, then the
@@ -79,6 +80,24 @@ void HandlerMgr::saveBattleCache() {
   if (m_resumedRun) persist::carryUnknownFields(*m_resumedRun, *cache);
   PrefsStore::shared().setString(m_strBattleCache, persist::writeMessageText(*cache));
   m_allhandlerCache = std::move(cache);
+  m_bRunSaved = true;
+}
+
+void HandlerMgr::suspendRun() {
+  // The run's last save: the one it wrote itself, else the one it was resumed from.
+  const MsgPB::AllHandlerCache* last = m_bRunSaved ? m_allhandlerCache.get() : m_resumedRun.get();
+  if (!last) return;
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  if (checkpoint && checkpoint->CurrLevel() == last->checkpointcache().checkpointlevel()) {
+    saveBattleCache();
+    return;
+  }
+  auto cache = std::make_unique<MsgPB::AllHandlerCache>(*last);
+  const HandlerCache* handlerCache = HandlerCache::Instance();
+  if (handlerCache && handlerCache->Revived()) cache->mutable_othercache()->set_brevival(true);
+  PrefsStore::shared().setString(m_strBattleCache, persist::writeMessageText(*cache));
+  m_allhandlerCache = std::move(cache);
+  m_bRunSaved = true;
 }
 
 void HandlerMgr::parseBattleCache() {
@@ -111,6 +130,7 @@ bool HandlerMgr::doLastBattle() {
   // The run is in play now: it leaves the store and the menu, and comes back with the
   // save after its next level.
   m_resumedRun = std::move(m_allhandlerCache);
+  m_bRunSaved = false;
   PrefsStore::shared().deleteKey(m_strBattleCache);
   const MsgPB::AllHandlerCache& cache = *m_resumedRun;
   if (auto* h = HandlerCheckpoint::Instance()) h->parseBattleCache(cache);
@@ -123,6 +143,7 @@ bool HandlerMgr::doLastBattle() {
 void HandlerMgr::clearBattleCache() {
   PrefsStore::shared().deleteKey(m_strBattleCache);
   m_allhandlerCache.reset();
+  m_bRunSaved = false;
 }
 
 }  // namespace cg

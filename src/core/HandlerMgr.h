@@ -47,6 +47,14 @@ class HandlerMgr : public platform::Component, public SingleInstance<HandlerMgr>
   /// Restores the handlers from the run in memory and takes it out of the store and of
   /// memory (the run is in play). False (logged) when there is none.
   bool doLastBattle();
+  /// The player leaves the run being played for the main menu: the run is kept as the
+  /// suspended run, so the last-battle button goes on with it. Between levels that is
+  /// the run as it stands (props placed, gold spent); during a level it is the run as it
+  /// was when that level began (its last save), so the level is played again from its
+  /// start rather than counted as won, and a revive already used stays used. A run
+  /// left before its first save has nothing to keep; a suspended run of an earlier run
+  /// then stays as it was.
+  void suspendRun();
   /// Forgets the suspended run, in memory and in the store.
   void clearBattleCache();
   /// A suspended run is in memory.
@@ -65,6 +73,8 @@ class HandlerMgr : public platform::Component, public SingleInstance<HandlerMgr>
   std::unique_ptr<MsgPB::AllHandlerCache> m_allhandlerCache;
   // The run being played was restored from this one; its unknown fields go on with it.
   std::unique_ptr<MsgPB::AllHandlerCache> m_resumedRun;
+  // The suspended run in memory was saved by the run being played (not an earlier one).
+  bool m_bRunSaved = false;
   platform::HookList<>::Token m_saveToken;
 };
 

@@ -68,7 +68,7 @@ void FadeOut::onFrameTick(float deltaTime) {
   }
   if (a < 0.5f) {
     setEnabled(false);
-  } else if (a < 0.65f) {
+  } else if (a < 0.65f && deltaTime > 0.0f) {  // a paused frame is no frame of play
     m_offset *= 0.95f;
   }
   transform().setPosition(transform().position() + m_offset * deltaTime);

@@ -14,10 +14,22 @@ constexpr std::array<std::string_view, InputBindings::c_count> c_actionNames = {
     "MOVE_UP",     "MOVE_DOWN",  "MOVE_LEFT",   "MOVE_RIGHT", "ATTACK", "ATTACHED_SKILL", "FOCUS_UP",
     "FOCUS_DOWN",  "FOCUS_LEFT", "FOCUS_RIGHT", "FOCUS_NEXT", "PRESS",  "BACK"};
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::COUNT)> c_keyNames = {
-    "W", "A", "S", "D", "J", "K", "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "TAB", "SHIFT"};
+    "W", "A", "S", "D", "J", "K", "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "F3", "TAB", "SHIFT", "P"};
 constexpr std::array<std::string_view, static_cast<std::size_t>(PadButton::COUNT)> c_buttonNames = {
     "SOUTH", "EAST", "WEST", "NORTH", "BACK", "START", "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT"};
 constexpr std::string_view c_none = "-";
+
+// A name list shorter than its enum would leave empty names, and stored tables would then
+// read back as other keys: every entry must be named.
+template <std::size_t N>
+constexpr bool allNamed(const std::array<std::string_view, N>& names) {
+  for (std::string_view name : names) {
+    if (name.empty()) return false;
+  }
+  return true;
+}
+static_assert(allNamed(c_actionNames) && allNamed(c_keyNames) && allNamed(c_buttonNames),
+              "a binding name list misses an entry of its enum");
 
 template <typename E, std::size_t N>
 bool parseName(std::string_view text, const std::array<std::string_view, N>& names, E& out) {

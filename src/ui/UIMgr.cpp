@@ -66,6 +66,11 @@ SceneObject* UIMgr::findUIObject(std::string_view strUIPath) const {
   return it == m_UIPath2GameObj.end() ? nullptr : it->second.get();
 }
 
+bool UIMgr::isUIShown(std::string_view strUIPath) const {
+  const SceneObject* screen = findUIObject(strUIPath);
+  return screen && screen->activeSelf();
+}
+
 UIBevBase* UIMgr::findUI(std::string_view strUIPath) const {
   SceneObject* screen = findUIObject(strUIPath);
   return screen ? screen->getComponent<UIBevBase>() : nullptr;

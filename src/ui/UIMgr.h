@@ -55,9 +55,11 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
   static constexpr std::string_view UI_NAME_AD_STAND_IN = "UIAdStandIn";
   /// The mobs and props met so far, opened from the main menu.
   static constexpr std::string_view UI_NAME_CODEX = "UICodex";
+  /// The pause screen of a run; drawn over the battle, under the settings it opens.
+  static constexpr std::string_view UI_NAME_PAUSE = "UIPause";
 
   /// Every screen of the game, in the order the UI root loads them.
-  static constexpr std::array<std::string_view, 15> c_screenNames = {UI_NAME_START_SELECT,
+  static constexpr std::array<std::string_view, 16> c_screenNames = {UI_NAME_START_SELECT,
                                                                      UI_NAME_ATTACH_SKILL,
                                                                      UI_NAME_STORE,
                                                                      UI_NAME_BATTLE,
@@ -68,9 +70,10 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
                                                                      UI_NAME_VICTORY_SETTLEMENT,
                                                                      UI_NAME_TRANSITION,
                                                                      UI_NAME_LEVELREADYSTORE,
+                                                                     UI_NAME_CODEX,
+                                                                     UI_NAME_PAUSE,
                                                                      UI_NAME_SETTING,
                                                                      UI_NAME_AD_STAND_IN,
-                                                                     UI_NAME_CODEX,
                                                                      UI_NAME_TEXT_TIP};
 
   UIMgr();
@@ -90,6 +93,8 @@ class UIMgr : public platform::Component, public SingleInstance<UIMgr> {
   }
   /// The screen's object, or none.
   platform::SceneObject* findUIObject(std::string_view strUIPath) const;
+  /// The screen exists and is shown.
+  bool isUIShown(std::string_view strUIPath) const;
   /// The sprite named "atlas/sprite" from the atlas "SpriteAtlas/atlas" (loaded once and
   /// kept). None when the text does not split into exactly two non-empty parts at "/",
   /// or the atlas or the sprite does not exist (the sprite library logs that).

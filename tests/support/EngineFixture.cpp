@@ -30,6 +30,7 @@ void EngineFixture::SetUp() {
   settings.generatedAssetsDir = CG_TEST_GENERATED_ASSETS_DIR;
   settings.seed = 1;
   settings.quietConsole = true;
+  settings.touch = touchControls();
   m_boot = std::make_unique<platform::EngineBoot>(settings, [this] { registerComponents(); });
 }
 

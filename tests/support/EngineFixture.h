@@ -46,6 +46,8 @@ class EngineFixture : public ::testing::Test {
   /// Registers the component types the test uses beyond the engine's own (none here);
   /// runs during every boot.
   virtual void registerComponents() {}
+  /// Boots with the touch controls (a phone) instead of the keyboard (a desktop).
+  virtual bool touchControls() const { return false; }
 
  private:
   TempDir m_dataDir;

@@ -118,6 +118,18 @@ void AudioService::setMusicVolume(const void* owner, float volume) {
   m_backend->setMusicVolume(musicHeardVolume());
 }
 
+void AudioService::setMuted(const void* owner, bool mute) {
+  const auto it = std::find(m_muteOwners.begin(), m_muteOwners.end(), owner);
+  if (mute == (it != m_muteOwners.end())) return;
+  const bool wasMuted = muted();
+  if (mute) {
+    m_muteOwners.push_back(owner);
+  } else {
+    m_muteOwners.erase(it);
+  }
+  if (wasMuted != muted()) m_backend->setMusicVolume(musicHeardVolume());
+}
+
 void AudioService::setMusicMasterVolume(float volume) {
   m_musicMaster = clampVolume(volume);
   m_backend->setMusicVolume(musicHeardVolume());
@@ -165,7 +177,7 @@ void AudioService::playClip(const AudioClip* clip, float volume) {
 void AudioService::emitOneShot(const OneShot& shot) {
   m_lastOneShot = shot;
   ++m_oneShotCount;
-  if (shot.gain > 0.0f) m_backend->playOneShot(shot.clip->m_native, shot.gain, shot.pan);
+  if (shot.gain > 0.0f && !muted()) m_backend->playOneShot(shot.clip->m_native, shot.gain, shot.pan);
 }
 
 void AudioService::setListener(SceneObject* listener) { m_listener = Ref<SceneObject>(listener); }

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace cg::platform {
 
@@ -72,8 +73,8 @@ class AudioService : public Tracked {
   bool musicPlaying() const;
   double musicPosition() const;
   float musicVolume() const { return m_music.volume; }
-  /// What the channel is heard at: the music's volume times the music master volume.
-  float musicHeardVolume() const { return m_music.volume * m_musicMaster; }
+  /// What the channel is heard at: the music's volume times the music master volume (nothing while muted).
+  float musicHeardVolume() const { return muted() ? 0.0f : m_music.volume * m_musicMaster; }
   std::uint64_t musicStarts() const { return m_music.starts; }
 
   // ---- one-shot clips
@@ -103,6 +104,13 @@ class AudioService : public Tracked {
   const OneShot& lastOneShot() const { return m_lastOneShot; }
   std::uint64_t oneShotCount() const { return m_oneShotCount; }
 
+  // ---- muting: the whole game goes quiet while any owner asks for it (a paused game, an
+  // unfocused window). The music keeps its place and its volume, and is heard again at
+  // that volume when the last owner lets go; one-shots asked for meanwhile are counted
+  // but not heard.
+  void setMuted(const void* owner, bool muted);
+  bool muted() const { return !m_muteOwners.empty(); }
+
   /// Where one-shots are heard from: the listener object set last, until it is cleared
   /// or destroyed.
   void setListener(SceneObject* listener);
@@ -131,6 +139,7 @@ class AudioService : public Tracked {
   float m_soundMaster = 1.0f;
   std::uint64_t m_oneShotCount = 0;
   Ref<SceneObject> m_listener;
+  std::vector<const void*> m_muteOwners;
   AudioService* m_previous = nullptr;
   static inline AudioService* s_current = nullptr;
 };

@@ -25,7 +25,10 @@ Key keyOf(SDL_Scancode code) {
     case SDL_SCANCODE_K:
       return Key::K;
     case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:
       return Key::ESCAPE;
+    case SDL_SCANCODE_P:
+      return Key::P;
     case SDL_SCANCODE_SPACE:
       return Key::SPACE;
     case SDL_SCANCODE_RETURN:
@@ -209,6 +212,7 @@ void Input::queueSdlEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) injectQuit();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) injectFocus(false);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) injectFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) injectFocus(false);
       if (e.window.event == SDL_WINDOWEVENT_LEAVE && !isTouch()) {
         m_queue.push_back(Event{EventType::POINTER_CANCEL, Key::COUNT, false, {}, kMousePointer});
       }

@@ -8,7 +8,8 @@
 // The platform kind is DESKTOP (keyboard play; the mouse is pointer -1 and hovers) or
 // TOUCH (--touch: the phone controls; the mouse acts as finger 0).
 // F11 and Alt+Enter toggle fullscreen in a window (the Enter of Alt+Enter is no key
-// press). Window positions reach the UI through the window's canvas fit (CanvasFit), so
+// press). A phone's back action arrives as ESCAPE; a window minimised or hidden counts as
+// losing focus. Window positions reach the UI through the window's canvas fit (CanvasFit), so
 // clicks land on what is drawn under them after a resize or on a high-density display.
 //
 // Gamepads (SDL game controllers) are opened as they are plugged in and closed as they
@@ -33,7 +34,7 @@ class Engine;
 class SdlRenderDevice;
 class UISystem;
 
-enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, F3, TAB, SHIFT, COUNT };
+enum class Key { W, A, S, D, J, K, ESCAPE, SPACE, RETURN, UP, DOWN, LEFT, RIGHT, F3, TAB, SHIFT, P, COUNT };
 /// Gamepad buttons by position: SOUTH is the bottom face button (A on most pads).
 enum class PadButton { SOUTH, EAST, WEST, NORTH, BACK, START, DPAD_UP, DPAD_DOWN, DPAD_LEFT, DPAD_RIGHT, COUNT };
 enum class PlatformKind { DESKTOP, TOUCH };

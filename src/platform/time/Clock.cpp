@@ -12,8 +12,9 @@ void Clock::beginFrame(float realDelta) {
   if (unscaled > kMaxDelta) unscaled = kMaxDelta;
   ++m_frameCount;
   m_unscaledDeltaTime = unscaled;
-  m_deltaTime = unscaled * m_timeScale;
+  m_deltaTime = m_paused ? 0.0f : unscaled * m_timeScale;
   m_realTime += unscaled;
+  if (!m_paused) m_playRealTime += unscaled;
   m_gameTime += m_deltaTime;
   m_accumulator += m_deltaTime;
 }

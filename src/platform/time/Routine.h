@@ -3,14 +3,14 @@
 //
 //   Routine MyComponent::blink() {
 //     co_await waitSeconds(0.5);      // game time
-//     co_await waitRealSeconds(1.0);  // real time, ignores the time scale
+//     co_await waitRealSeconds(1.0);  // real time, ignores the time scale (not a pause)
 //     co_await nextFrame();
 //     co_await otherRoutine();        // runs another routine to its end, in this one
 //   }
 //   startRoutine(blink());            // on a component; runs at once up to its first wait
 //
 // Every wait resumes in the routine phase of a later frame, never the frame it was
-// entered. A routine ends when it returns, when it is stopped, or when its component's
+// entered, and none resumes while the game is paused. A routine ends when it returns, when it is stopped, or when its component's
 // object is deactivated or destroyed; it never resumes on a dead object.
 //
 // Control passes between a routine and the one it awaits through the scheduler's resume
@@ -94,7 +94,7 @@ struct RoutineAwaiter {
 
 /// Waits `seconds` of game time (scaled by the time scale).
 RoutineAwaiter waitSeconds(double seconds);
-/// Waits `seconds` of real time (not scaled).
+/// Waits `seconds` of real time (not scaled), not counting time the game spent paused.
 RoutineAwaiter waitRealSeconds(double seconds);
 /// Waits until the next frame's routine phase.
 RoutineAwaiter nextFrame();

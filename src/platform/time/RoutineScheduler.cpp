@@ -73,7 +73,7 @@ void RoutineScheduler::setWaitOfCurrent(co::coroutine_handle<> leaf, RoutineWait
       entry->until = m_clock.gameTime() + entry->wait.seconds;
       break;
     case RoutineWait::Kind::RealSeconds:
-      entry->until = m_clock.realTime() + entry->wait.seconds;
+      entry->until = m_clock.playRealTime() + entry->wait.seconds;
       break;
     default:
       entry->until = 0.0;
@@ -89,7 +89,7 @@ bool RoutineScheduler::isDue(const Entry& entry) const {
     case RoutineWait::Kind::GameSeconds:
       return m_clock.gameTime() + kTimeTolerance >= entry.until;
     case RoutineWait::Kind::RealSeconds:
-      return m_clock.realTime() + kTimeTolerance >= entry.until;
+      return m_clock.playRealTime() + kTimeTolerance >= entry.until;
     case RoutineWait::Kind::Predicate:
       return !entry.wait.predicate || entry.wait.predicate();
   }
@@ -120,6 +120,9 @@ void RoutineScheduler::resume(Entry& entry) {
 }
 
 void RoutineScheduler::resumeDue() {
+  // A paused game holds every routine where it is, frame waits included: a routine
+  // that works frame by frame (a portal growing, gold flying in) must not go on either.
+  if (m_clock.paused()) return;
   ++m_iterating;
   const std::size_t count = m_live.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -23,8 +23,8 @@ class RoutineScheduler {
   /// given, is incremented while the routine lives (owners use it to skip stop scans).
   RoutineId start(Routine routine, const void* owner, int* liveCount = nullptr);
 
-  /// Resumes every routine whose wait is over. Routines started during this pass wait
-  /// for a later frame.
+  /// Resumes every routine whose wait is over; none while the clock is paused. Routines
+  /// started during this pass wait for a later frame.
   void resumeDue();
 
   /// Stops one routine. Safe on an id that already ended, and from inside the routine.

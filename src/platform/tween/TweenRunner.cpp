@@ -63,7 +63,7 @@ TweenRunner::TweenRunner(Engine& engine) : m_engine(engine), m_previous(s_curren
   s_current = this;
   m_hook = engine.afterRoutinesHooks().add([this] {
     const Clock& clock = m_engine.clock();
-    update(clock.deltaTime(), clock.unscaledDeltaTime());
+    update(clock.deltaTime(), clock.playDeltaTime());
   });
 }
 

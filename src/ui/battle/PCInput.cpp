@@ -5,6 +5,7 @@
 #include "core/HandlerCommand.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/UIFocus.h"
@@ -35,6 +36,8 @@ void PCInput::onStart() {
 }
 
 void PCInput::onFrameTick(float) {
+  // A paused game takes no commands: they would act the moment it resumes.
+  if (engine().clock().paused()) return;
   const CommandPoint::SourceScope source(CommandSource::KEYBOARD);
   const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
   if (!aim) return;

@@ -21,6 +21,9 @@
 #include "ui/battle/UIAdStandIn.h"
 #include "ui/battle/UIDeadSettlement.h"
 #include "ui/battle/UIRevive.h"
+#include "ui/battle/BtnPause.h"
+#include "ui/battle/PauseTriggers.h"
+#include "ui/battle/UIPause.h"
 #include "ui/battle/UIVictorySettlement.h"
 #include "ui/battle/VideoADPlay.h"
 #include "ui/battle/UiMoveJoyStick.h"
@@ -132,6 +135,15 @@ void registerBattleUiComponents(platform::ComponentRegistry& registry) {
   registry.add<BtnAtk>("BtnAtk");
   registry.add<BtnAttachSkill>("BtnAttachSkill");
   registry.add<PCInput>("PCInput");
+  registry.add<UIPause>("UIPause")
+      .field("m_btnResume", &UIPause::m_btnResume)
+      .field("m_btnSetting", &UIPause::m_btnSetting)
+      .field("m_btnLeave", &UIPause::m_btnLeave)
+      .field("m_gbConfirm", &UIPause::m_gbConfirm)
+      .field("m_btnConfirmLeave", &UIPause::m_btnConfirmLeave)
+      .field("m_btnCancelLeave", &UIPause::m_btnCancelLeave);
+  registry.add<BtnPause>("BtnPause");
+  registry.add<PauseTriggers>("PauseTriggers");
   registry.add<UISetting>("UISetting")
       .field("m_btnSoundOpen", &UISetting::m_btnSoundOpen)
       .field("m_btnSoundClose", &UISetting::m_btnSoundClose)

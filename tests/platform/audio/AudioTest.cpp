@@ -8,6 +8,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/TemplateLibrary.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -265,6 +266,37 @@ TEST_F(Audio, ThePlayersMasterVolumesScaleMusicAndEveryOneShotOnTopOfTheirOwnVol
 
 // The SDL2_mixer back end on SDL's dummy driver: a device that opens anywhere and is
 // never heard. It must decode every clip (OGG too) and drive the same state.
+TEST_F(Audio, MutingSilencesTheDeviceUntilEveryOwnerLetsGoAndKeepsTheMusicsVolume) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto device = AudioService::install(engine(), platform::AudioSettings{.silent = false});
+  ASSERT_FALSE(device->silent()) << "SDL2_mixer did not open the dummy audio device";
+  const int musicChannel = 0;
+  m_player->setClip(AudioClipRef("Audio/music_menu"));
+  m_player->setVolume(0.5f);
+  m_player->play();
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), MIX_MAX_VOLUME / 2);
+  const int pause = 0, window = 0;
+  device->setMuted(&pause, true);
+  device->setMuted(&window, true);
+  device->setMuted(&window, true);  // once per owner
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), 0);
+  m_player->setVolume(0.25f);  // the player's choice is kept, not heard
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), 0);
+  EXPECT_FLOAT_EQ(device->musicVolume(), 0.25f);
+  const auto shots = device->oneShotCount();
+  device->playClipAtPoint(AudioClipRef("Audio/sfx_shoot_blaster"), glm::vec3(0.0f));
+  EXPECT_EQ(device->oneShotCount(), shots + 1);
+  device->setMuted(&window, false);
+  EXPECT_TRUE(device->muted());
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), 0);
+  device->setMuted(&pause, false);
+  EXPECT_FALSE(device->muted());
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), MIX_MAX_VOLUME / 4);
+  EXPECT_TRUE(m_player->isPlaying());
+  m_player->setEnabled(false);
+  device.reset();
+}
+
 TEST_F(Audio, RealBackEndPlaysMusicAndOneShotsOnTheDummyDevice) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto device = AudioService::install(engine(), platform::AudioSettings{.silent = false});

@@ -66,6 +66,26 @@ TEST_F(Routines, GameSecondsFollowTheTimeScaleAndRealSecondsDoNot) {
   EXPECT_THAT(s->log, ::testing::ElementsAre("real@50", "game@500"));
 }
 
+TEST_F(Routines, WaitWhileTheGameIsPausedAndGoOnWithWhatWasLeft) {
+  Stepper* s = makeStepper();
+  Stepper* frames = makeStepper();
+  s->startRoutine(s->afterGameSeconds(1.0));
+  s->startRoutine(s->afterRealSeconds(1.0));
+  frames->startRoutine(frames->everyFrame(1000));
+  step(25, 0.02f);  // half of each wait
+  const std::size_t framesBefore = frames->log.size();
+  engine().clock().setPaused(true);
+  step(200, 0.02f);
+  EXPECT_TRUE(s->log.empty());
+  EXPECT_EQ(frames->log.size(), framesBefore);  // frame by frame routines hold too
+  engine().clock().setPaused(false);
+  step(24, 0.02f);
+  EXPECT_TRUE(s->log.empty());
+  EXPECT_EQ(frames->log.size(), framesBefore + 24);
+  step(1, 0.02f);
+  EXPECT_THAT(s->log, ::testing::ElementsAre("game@250", "real@250"));
+}
+
 TEST_F(Routines, RunAtOnceToTheFirstWaitAndNeverResumeInTheSameFrame) {
   Stepper* s = makeStepper();
   step();
