@@ -18,6 +18,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace cg::platform {
 namespace {
@@ -74,6 +75,15 @@ b2BodyType toB2(BodyType type) {
       break;
   }
   return b2_dynamicBody;
+}
+
+// Contacts come from the world's block pool (a contact of any shape pair has the size of
+// b2Contact); taking the reserve once and giving it back leaves it on the pool's free list.
+void reserveContacts(b2World& world, int count) {
+  b2BlockAllocator& pool = *world.GetContactManager().m_allocator;
+  std::vector<void*> blocks(static_cast<std::size_t>(count));
+  for (void*& block : blocks) block = pool.Allocate(sizeof(b2Contact));
+  for (void* block : blocks) pool.Free(block, sizeof(b2Contact));
 }
 
 bool samePose(const glm::vec2& a, float angleA, const glm::vec2& b, float angleB) { return a == b && angleA == angleB; }
@@ -161,6 +171,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsSettings& settings)
       m_world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       m_collector(std::make_unique<ContactCollector>(m_listContacts)) {
   m_world->SetContactListener(m_collector.get());
+  reserveContacts(*m_world, kReservedContacts);
+  reserveKeptBox2DBlocks();
   m_listContacts.reserve(256);
   m_listCandidates.reserve(64);
   m_listHits.reserve(64);
