@@ -235,7 +235,9 @@ class PhysicsFloor {
     }
   }
 
-  void step() {
+  // Kept out of line so a profiler can count the floor's step alone (callgrind's
+  // --toggle-collect=*PhysicsFloor::step*).
+  [[gnu::noinline]] void step() {
     const std::size_t mobs = std::min(m_walkers.size(), m_velocities.mobs);
     const glm::vec2* v = m_velocities.list.data() + (m_frame % m_velocities.frames) * m_velocities.mobs;
     for (std::size_t i = 0; i < mobs; ++i) m_walkers[i]->setVelocity(v[i]);
