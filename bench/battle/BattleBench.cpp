@@ -4,11 +4,11 @@
 // the same crowd. The heavy case adds 1 000 player bullets in flight among them (swept
 // ray casts, hits, sparks, the pool refilling what lands).
 //
-// The floor is what Box2D itself must do for that frame: the same bodies pushing toward
-// the crystal at the speeds the mobs' steering gave them (so the step has about the real
-// frame's contacts; both report them),
-// plus one plain Box2D ray per bullet. The ratio of a frame to its floor is the game's
-// and the engine's own share.
+// The floor is what the physics must do for that frame: the same bodies moving at the
+// velocities the mobs' steering gave them in the same frame of the same battle (so the
+// step has the real frame's contacts; both report them), plus one plain Box2D ray per
+// bullet. Frames and floors measure the same fixed window of frames after the warm-up.
+// The ratio of a frame to its floor is the game's and the engine's own share.
 
 #include "../support/BattleSize.h"
 #include "../support/BenchBoot.h"
@@ -40,6 +40,7 @@
 #include <box2d/box2d.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -59,6 +60,9 @@ constexpr float kCameraHalfHeight = 30.0f;
 constexpr float kBulletSpeed = 18.0f;
 constexpr float kBulletRange = 28.0f;
 constexpr int kWarmUpFrames = 300;
+/// The frames each frame benchmark and its floor measure: the same 40 s of the battle
+/// after the warm-up, long enough that a one-off growth would show in allocsPerFrame.
+constexpr benchmark::IterationCount kMeasuredFrames = 2000;
 
 class Battle {
  public:
@@ -174,7 +178,7 @@ void BM_BattleFrame300Mobs(benchmark::State& state) {
   Battle battle;
   runFrames(state, battle);
 }
-BENCHMARK(BM_BattleFrame300Mobs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame300Mobs)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 // The same frame with 1 000 bullets in flight among the mobs.
 void BM_BattleFrame300Mobs1000Bullets(benchmark::State& state) {
@@ -182,22 +186,46 @@ void BM_BattleFrame300Mobs1000Bullets(benchmark::State& state) {
   runFrames(state, battle);
   state.counters["bullets"] = static_cast<double>(battle.bulletCount());
 }
-BENCHMARK(BM_BattleFrame300Mobs1000Bullets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame300Mobs1000Bullets)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
-/// The physics work of a battle frame on plain Box2D: the mobs' bodies walk toward the
-/// crystal at the speed each mob moves, then the world steps, then each bullet casts
-/// one closest-hit ray over its step's path.
+/// The physics work of a battle frame: the mobs' bodies move at the velocities the game
+/// gave them in the same frame of the same battle, then the world steps, then each bullet
+/// casts one plain Box2D closest-hit ray over its step's path.
+///
+/// The velocities are recorded from a battle of its own, built exactly like the one the
+/// floor steps and played for the frames the benchmark measures: frame for frame, the
+/// floor steps the crowd the real frame steps (same bodies, same velocities, about the
+/// same contacts; both report them) without the game's work around it.
 class PhysicsFloor {
  public:
-  PhysicsFloor(Battle& battle, std::size_t rays) : m_world(*platform::PhysicsWorld::of(battle.engine())) {
-    for (const auto& mob : battle.mobs().getAllMob()) {
-      SceneObject* object = mob.get();
-      if (!object) continue;
-      // A mob walks at the speed its steering gave it in the last frame: the ones that
-      // stand (attacking, or at their shooting range) stand in the floor too.
-      auto* body = object->getComponent<platform::RigidBody2D>();
-      if (body) m_walkers.push_back({body, glm::length(body->velocity())});
+  /// Every mob's body velocity going into each step, frame after frame, mob after mob.
+  struct Velocities {
+    std::vector<glm::vec2> list;
+    std::size_t mobs = 0;
+    std::size_t frames = 0;
+  };
+
+  /// Plays `frames` frames of a battle of its own and keeps, for each, the velocity of
+  /// every mob's body going into the next step (the mobs steer after their frame's step).
+  static Velocities record(std::size_t bullets, std::size_t frames) {
+    Battle twin(bullets);
+    const std::vector<platform::RigidBody2D*> bodies = bodiesOf(twin);
+    Velocities v;
+    v.mobs = bodies.size();
+    v.frames = frames > 0 ? frames : 1;
+    v.list.reserve(v.frames * v.mobs);
+    // The last warm-up frame set the velocities of the first measured step.
+    for (std::size_t f = 0; f < v.frames; ++f) {
+      if (f > 0) twin.frame();
+      for (const platform::RigidBody2D* body : bodies) v.list.push_back(body->velocity());
     }
+    return v;
+  }
+
+  PhysicsFloor(Battle& battle, std::size_t rays, Velocities velocities)
+      : m_world(*platform::PhysicsWorld::of(battle.engine())),
+        m_walkers(bodiesOf(battle)),
+        m_velocities(std::move(velocities)) {
     m_rayMask = static_cast<std::uint16_t>(m_world.collisionMask(13));  // the player bullets' layer
     platform::Random random(12345u);
     for (std::size_t i = 0; i < rays; ++i) {
@@ -207,26 +235,32 @@ class PhysicsFloor {
     }
   }
 
-  void step() {
-    for (const Walker& w : m_walkers) {
-      const glm::vec2 p(w.body->transform().position());
-      const float d = glm::length(p);
-      w.body->setVelocity(d > 1e-3f ? -p / d * w.speed : glm::vec2(0.0f));
-    }
+  // Kept out of line so a profiler can count the floor's step alone (callgrind's
+  // --toggle-collect=*PhysicsFloor::step*).
+  [[gnu::noinline]] void step() {
+    const std::size_t mobs = std::min(m_walkers.size(), m_velocities.mobs);
+    const glm::vec2* v = m_velocities.list.data() + (m_frame % m_velocities.frames) * m_velocities.mobs;
+    for (std::size_t i = 0; i < mobs; ++i) m_walkers[i]->setVelocity(v[i]);
+    ++m_frame;
     m_world.step(kStep);
     castRays();
   }
   std::size_t walkers() const { return m_walkers.size(); }
 
  private:
-  struct Walker {
-    platform::RigidBody2D* body;
-    float speed;
-  };
   struct Ray {
     glm::vec2 from;
     glm::vec2 dir;
   };
+
+  static std::vector<platform::RigidBody2D*> bodiesOf(Battle& battle) {
+    std::vector<platform::RigidBody2D*> bodies;
+    for (const auto& mob : battle.mobs().getAllMob()) {
+      SceneObject* object = mob.get();
+      if (auto* body = object ? object->getComponent<platform::RigidBody2D>() : nullptr) bodies.push_back(body);
+    }
+    return bodies;
+  }
 
   void castRays() {
     bench::ClosestRay closest;
@@ -244,16 +278,18 @@ class PhysicsFloor {
   }
 
   platform::PhysicsWorld& m_world;
-  std::vector<Walker> m_walkers;
+  std::vector<platform::RigidBody2D*> m_walkers;
+  Velocities m_velocities;
+  std::size_t m_frame = 0;
   std::vector<Ray> m_rays;
   std::uint16_t m_rayMask = 0;
 };
 
 void runFloor(benchmark::State& state, std::size_t rays) {
+  PhysicsFloor::Velocities velocities = PhysicsFloor::record(rays, static_cast<std::size_t>(state.max_iterations));
   // The same scene as the frame it is the floor of; the bullets stay put (no frames run).
   Battle battle(rays);
-  PhysicsFloor floor(battle, rays);
-  for (int i = 0; i < 30; ++i) floor.step();  // the crowd presses together as in the frames
+  PhysicsFloor floor(battle, rays, std::move(velocities));
   platform::PhysicsWorld& world = *platform::PhysicsWorld::of(battle.engine());
   double contacts = 0.0;
   for (auto _ : state) {
@@ -269,10 +305,10 @@ void runFloor(benchmark::State& state, std::size_t rays) {
 
 // The floor of BM_BattleFrame300Mobs.
 void BM_BattlePhysicsOnly300Mobs(benchmark::State& state) { runFloor(state, 0); }
-BENCHMARK(BM_BattlePhysicsOnly300Mobs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattlePhysicsOnly300Mobs)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 // The floor of BM_BattleFrame300Mobs1000Bullets: the same crowd and one ray per bullet.
 void BM_BattlePhysicsOnly300Mobs1000Bullets(benchmark::State& state) { runFloor(state, kBullets); }
-BENCHMARK(BM_BattlePhysicsOnly300Mobs1000Bullets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattlePhysicsOnly300Mobs1000Bullets)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 }  // namespace

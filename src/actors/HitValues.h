@@ -29,6 +29,14 @@ inline void setHitValue(HitValueDic& dic, std::string_view key, const HitValue& 
   }
 }
 
+/// The dictionary a hitter keeps from hit to hit: `kept` while no receiver still holds it,
+/// otherwise a new one in its place. Its keys stay from one hit to the next, so setting
+/// them again (setHitValue) touches no heap: hits in steady play allocate nothing.
+inline HitValueDic& reusableHitDic(std::shared_ptr<HitValueDic>& kept) {
+  if (!kept || kept.use_count() > 1) kept = std::make_shared<HitValueDic>();
+  return *kept;
+}
+
 struct HitValues {
   /// Direction of the attack; not necessarily of unit length.
   static constexpr std::string_view c_keyAtkDir = "atk_dir";

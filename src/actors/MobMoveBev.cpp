@@ -156,10 +156,7 @@ float MobMoveBev::getMoveSpeed() const {
   findParts();
   const MobBev* speedMob = m_mobBev.get();
   if (FollowMobBev* follow = m_followMobBev.get()) {
-    FollowMobBev* leader = follow;
-    // Chains are short; the cap only guards against a loop through reused objects.
-    for (int i = 0; i < 256 && leader->hasLastMob(); ++i) leader = leader->LastBev();
-    if (const MobBev* leaderMob = leader->getComponent<MobBev>()) speedMob = leaderMob;
+    if (const MobBev* leaderMob = follow->leader().mobBev()) speedMob = leaderMob;
   }
   if (!speedMob) return 0.0f;
   return static_cast<float>(speedMob->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MOVE_SPEED)) *

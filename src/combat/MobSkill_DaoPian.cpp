@@ -57,9 +57,8 @@ void MobSkill_DaoPian::collisionCheck() {
   for (const platform::Ref<platform::SceneObject>& ref : m_targets.find(centre, m_radius, m_collisionlayer)) {
     platform::SceneObject* target = ref.get();
     if (!isLiveTarget(target) || !m_dicHitTime.tryHit(*target, now, m_hitIntervalTime)) continue;
-    auto dic = std::make_shared<HitValueDic>();
-    (*dic)[std::string(HitValueKey_HitPos)] = glm::vec2(transform().position());
-    doHitEffect(target, std::move(dic));
+    setHitValue(reusableHitDic(m_dicHitValue), HitValueKey_HitPos, glm::vec2(transform().position()));
+    doHitEffect(target, m_dicHitValue);
     if (!self || m_skillState != SkillState::SKILL_CAST) return;  // the hit ended the cast
   }
 }

@@ -29,6 +29,8 @@ class MobSkill_DaoPian : public SkillShowBase {
   virtual void onCollisionCheck() {}
 
   TouchHitTimes m_dicHitTime;
+  /// The hits' dictionary, kept from hit to hit (reusableHitDic).
+  std::shared_ptr<HitValueDic> m_dicHitValue;
 
  private:
   void collisionCheck();

@@ -53,9 +53,8 @@ void MobSkill_SelfRoundCollision::contactCheck() {
        m_targets.find(own, m_collideRange, MobSkillTargets::maskOfLayer(m_collideLayer))) {
     platform::SceneObject* target = ref.get();
     if (!isLiveTarget(target) || !m_collideTargetDic.tryHit(*target, now, m_Interval)) continue;
-    auto dic = std::make_shared<HitValueDic>();
-    (*dic)[std::string(HitValueKey_AtkDir)] = glm::vec2(target->transform().position()) - own;
-    doHitEffect(target, std::move(dic));
+    setHitValue(reusableHitDic(m_dicHitValue), HitValueKey_AtkDir, glm::vec2(target->transform().position()) - own);
+    doHitEffect(target, m_dicHitValue);
     if (!self) return;
   }
 }

@@ -27,6 +27,8 @@ class MobSkill_SelfRoundCollision : public SkillShowBase {
  private:
   void contactCheck();
   TouchHitTimes m_collideTargetDic;
+  /// The hits' dictionary, kept from hit to hit (reusableHitDic).
+  std::shared_ptr<HitValueDic> m_dicHitValue;
   MobSkillTargets m_targets;
 };
 

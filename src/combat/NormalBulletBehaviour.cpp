@@ -46,11 +46,9 @@ void NormalBulletBehaviour::onReset() {
   // reads them. Only when a hit's receiver still holds it does the bullet take a new one.
   // It holds both keys from the start and the hit list has room for a few, so that a
   // bullet's first hit, like every later one, touches no heap.
-  if (!m_dicHitValue || m_dicHitValue.use_count() > 1) {
-    m_dicHitValue = std::make_shared<HitValueDic>();
-    setHitValue(*m_dicHitValue, HitValues::c_keyAtkDir, glm::vec2(0.0f));
-    setHitValue(*m_dicHitValue, HitValues::c_keyHitPos, glm::vec2(0.0f));
-  }
+  HitValueDic& dic = reusableHitDic(m_dicHitValue);
+  setHitValue(dic, HitValues::c_keyAtkDir, glm::vec2(0.0f));
+  setHitValue(dic, HitValues::c_keyHitPos, glm::vec2(0.0f));
   m_listCacheHitObj.reserve(kHitListRoom);
   m_bIsHit = false;
   m_nowFlyTime = 0.0f;
@@ -162,7 +160,7 @@ void NormalBulletBehaviour::boomHit(const glm::vec2& boomPos) {
 std::shared_ptr<HitValueDic> NormalBulletBehaviour::blastDictionary(std::size_t index) {
   if (index >= m_listBlastDics.size()) m_listBlastDics.resize(index + 1);
   std::shared_ptr<HitValueDic>& dic = m_listBlastDics[index];
-  if (!dic || dic.use_count() > 1) dic = std::make_shared<HitValueDic>();
+  reusableHitDic(dic);
   return dic;
 }
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 #include <tuple>
+#include <vector>
 
 namespace cg::test {
 namespace {
@@ -189,6 +190,64 @@ TEST_F(MobMoveBevTest, ChainMemberMovesWithItsLeadersSpeed) {
   mobOf(leader).doKill(false);
   EXPECT_FLOAT_EQ(moveOf(third).getMoveSpeed(), 3.0f);
   EXPECT_FLOAT_EQ(moveOf(second).getMoveSpeed(), 3.0f);
+}
+
+// Every member of a chain moves at the speed of the first living member of the chain up
+// to itself (itself when none ahead lives), however the questions are ordered: back to
+// front and front to back, repeated within a frame, with members dying between two
+// questions of one frame and across frames.
+TEST_F(MobMoveBevTest, ChainSpeedsFollowTheFirstLivingMemberThroughDeaths) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> deathsPerFrame;  // members killed before each frame's questions
+  };
+  const Case cases[] = {
+      {"none die", {{}, {}}},
+      {"the leader, then the next", {{0}, {1}, {}}},
+      {"members in the middle", {{2}, {3, 4}}},
+      {"all but the tail", {{0, 1, 2}, {3, 4}}},
+      {"the tail", {{5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& mob : std::vector(m_handler->getAllMob())) {
+      if (mob) mobOf(mob.get()).doKill(false);
+    }
+    step();
+    spawn(701, {8.0f, 0.0f});
+    // The mob list drops members as they die: keep them in chain order.
+    std::vector<SceneObject*> chain;
+    for (const auto& mob : m_handler->getAllMob()) chain.push_back(mob.get());
+    ASSERT_EQ(chain.size(), 6u);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      mobOf(chain[i]).setRoleAttrValue(Level::CURR, Attr::MOVE_SPEED, 100 * static_cast<int>(i + 1));
+    }
+    const auto expected = [&](std::size_t i) {
+      std::size_t lead = i;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (mobOf(chain[j]).isAlive()) {
+          lead = j;
+          break;
+        }
+      }
+      return static_cast<float>(lead + 1);
+    };
+    const auto checkAll = [&](bool backToFront) {
+      for (std::size_t k = 0; k < chain.size(); ++k) {
+        const std::size_t i = backToFront ? chain.size() - 1 - k : k;
+        EXPECT_FLOAT_EQ(moveOf(chain[i]).getMoveSpeed(), expected(i)) << "member " << i;
+      }
+    };
+    for (const auto& deaths : c.deathsPerFrame) {
+      checkAll(true);
+      // Deaths between two questions of the same frame.
+      for (int i : deaths) mobOf(chain[static_cast<std::size_t>(i)]).doKill(false);
+      checkAll(false);
+      checkAll(true);
+      step();
+      checkAll(false);
+    }
+  }
 }
 
 TEST_F(MobMoveBevTest, FollowerNudgesAlongWhenFarBehind) {

@@ -14,10 +14,12 @@ namespace {
 struct alignas(std::max_align_t) BlockHeader {
   std::size_t capacity;
 };
-// Below this Box2D's own pools keep what they take (chunks of its block allocator, tree
-// growth); the large blocks are the stack's overflow, taken and given back every step.
-[[maybe_unused]] constexpr std::size_t kKeepFrom = 16 * 1024;
-constexpr std::size_t kKept = 4;
+// Up to this Box2D's own pools keep what they take (the 16 KB chunks of its block
+// allocator, tree growth); the larger blocks are the stack's overflow, taken and given
+// back every step. A chunk is never taken from the kept blocks: it would hold one for
+// the world's life.
+[[maybe_unused]] constexpr std::size_t kKeepFrom = 16 * 1024 + 1;
+constexpr std::size_t kKept = kReservedLargeBlocks;
 
 std::array<BlockHeader*, kKept> s_kept{};
 
@@ -43,6 +45,17 @@ std::size_t keptBox2DBlocks() {
   std::size_t n = 0;
   for (const BlockHeader* block : s_kept) n += block ? 1 : 0;
   return n;
+}
+
+void reserveKeptBox2DBlocks() {
+#ifndef CG_BOX2D_STATIC
+  for (BlockHeader*& block : s_kept) {
+    if (block) continue;
+    block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + kReservedLargeBlockSize));
+    if (!block) return;  // a machine this short of memory runs without the reserve
+    block->capacity = kReservedLargeBlockSize;
+  }
+#endif
 }
 
 void releaseKeptBox2DBlocks() {

@@ -82,6 +82,8 @@ class Collider2D : public Component {
   std::uint64_t m_serial = 0;               // order of joining the world
   int m_worldIndex = -1;
   int m_filterLayer = -1;
+  int m_listedLayer = -1;  // the world's list by layer that holds it, and where
+  int m_listedIndex = -1;
   std::uint32_t m_queryStamp = 0;
   std::uint32_t m_generation = 0;  // bumped whenever the collider leaves the simulation
   glm::vec2 m_shapeCenter{0.0f};   // geometry in body space, as last built

@@ -18,6 +18,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace cg::platform {
 namespace {
@@ -74,6 +75,15 @@ b2BodyType toB2(BodyType type) {
       break;
   }
   return b2_dynamicBody;
+}
+
+// Contacts come from the world's block pool (a contact of any shape pair has the size of
+// b2Contact); taking the reserve once and giving it back leaves it on the pool's free list.
+void reserveContacts(b2World& world, int count) {
+  b2BlockAllocator& pool = *world.GetContactManager().m_allocator;
+  std::vector<void*> blocks(static_cast<std::size_t>(count));
+  for (void*& block : blocks) block = pool.Allocate(sizeof(b2Contact));
+  for (void* block : blocks) pool.Free(block, sizeof(b2Contact));
 }
 
 bool samePose(const glm::vec2& a, float angleA, const glm::vec2& b, float angleB) { return a == b && angleA == angleB; }
@@ -161,6 +171,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsSettings& settings)
       m_world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       m_collector(std::make_unique<ContactCollector>(m_listContacts)) {
   m_world->SetContactListener(m_collector.get());
+  reserveContacts(*m_world, kReservedContacts);
+  reserveKeptBox2DBlocks();
   m_listContacts.reserve(256);
   m_listCandidates.reserve(64);
   m_listHits.reserve(64);
@@ -303,6 +315,7 @@ void PhysicsWorld::addCollider(Collider2D& collider) {
   collider.m_serial = m_nextSerial++;
   collider.m_worldIndex = static_cast<int>(m_listColliders.size());
   m_listColliders.push_back(&collider);
+  listByLayer(collider, collider.gameObject().layer());
   resolve(collider);
 }
 
@@ -313,8 +326,63 @@ void PhysicsWorld::removeCollider(Collider2D& collider) {
   m_listColliders[index] = m_listColliders.back();
   m_listColliders[index]->m_worldIndex = static_cast<int>(index);
   m_listColliders.pop_back();
+  unlistByLayer(collider);
   collider.m_worldIndex = -1;
   collider.m_world = nullptr;
+}
+
+void PhysicsWorld::listByLayer(Collider2D& collider, int layer) {
+  std::vector<Collider2D*>& list = m_byLayer[static_cast<std::size_t>(layer)];
+  collider.m_listedLayer = layer;
+  collider.m_listedIndex = static_cast<int>(list.size());
+  list.push_back(&collider);
+}
+
+void PhysicsWorld::unlistByLayer(Collider2D& collider) {
+  if (collider.m_listedLayer < 0) return;
+  std::vector<Collider2D*>& list = m_byLayer[static_cast<std::size_t>(collider.m_listedLayer)];
+  const auto index = static_cast<std::size_t>(collider.m_listedIndex);
+  list[index] = list.back();
+  list[index]->m_listedIndex = static_cast<int>(index);
+  list.pop_back();
+  collider.m_listedLayer = -1;
+  collider.m_listedIndex = -1;
+}
+
+bool PhysicsWorld::mayFindInBox(LayerMask mask, const glm::vec2& lower, const glm::vec2& upper) {
+  // Beyond this many colliders the tree's walk is the cheaper way to know.
+  constexpr std::size_t kFew = 16;
+  if (m_byLayerChanges != SceneObject::layerChanges()) {
+    m_byLayerChanges = SceneObject::layerChanges();
+    for (Collider2D* collider : m_listColliders) {
+      const int layer = collider->gameObject().layer();
+      if (layer == collider->m_listedLayer) continue;
+      unlistByLayer(*collider);
+      listByLayer(*collider, layer);
+    }
+  }
+  std::size_t count = 0;
+  for (int layer = 0; layer < 16; ++layer) {
+    if (PhysicsSettings::layerBit(layer) & mask) count += m_byLayer[static_cast<std::size_t>(layer)].size();
+  }
+  if (count > kFew) return true;
+  for (int layer = 0; layer < 16; ++layer) {
+    if (!(PhysicsSettings::layerBit(layer) & mask)) continue;
+    for (const Collider2D* collider : m_byLayer[static_cast<std::size_t>(layer)]) {
+      const b2Fixture* fixture = collider->m_fixture;
+      if (!fixture) continue;
+      const b2Shape& shape = *fixture->GetShape();
+      for (int child = 0; child < shape.GetChildCount(); ++child) {
+        b2AABB box;
+        shape.ComputeAABB(&box, fixture->GetBody()->GetTransform(), child);
+        if (box.upperBound.x >= lower.x && box.lowerBound.x <= upper.x && box.upperBound.y >= lower.y &&
+            box.lowerBound.y <= upper.y) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 void PhysicsWorld::colliderChanged(Collider2D& collider) {
@@ -754,6 +822,10 @@ std::size_t PhysicsWorld::overlapCircle(const glm::vec2& center, float radius, L
   circle.m_radius = radius;
   const b2Transform xf(toB2(center), b2Rot(0.0f));
   m_listCandidates.clear();
+  // A circle overlaps only shapes whose box reaches into its own: when the layers asked
+  // for hold a few colliders none of which does (a mob's contact check in a crowd that
+  // has not reached the crystal), the walk through the crowd in Box2D's tree is spared.
+  if (!mayFindInBox(mask, center - glm::vec2(radius), center + glm::vec2(radius))) return 0;
   queryBox(*m_world, center - glm::vec2(radius), center + glm::vec2(radius), [&](b2Fixture* fixture) {
     Collider2D* collider = colliderOf(*fixture, mask);
     if (!collider) return true;

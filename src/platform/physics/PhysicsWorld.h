@@ -18,6 +18,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -170,6 +171,11 @@ class PhysicsWorld {
   bool contactLive(std::size_t index) const;
   bool inWorld(const Collider2D& collider) const;
   Collider2D* colliderOf(b2Fixture& fixture, LayerMask mask) const;
+  void listByLayer(Collider2D& collider, int layer);
+  void unlistByLayer(Collider2D& collider);
+  /// False when no collider on the layers of `mask` reaches into the box: a query of it
+  /// would find nothing. Only answered where those layers hold few colliders.
+  bool mayFindInBox(LayerMask mask, const glm::vec2& lower, const glm::vec2& upper);
   void collectRay(const glm::vec2& origin, const glm::vec2& direction, float distance, LayerMask mask, bool all);
 
   Engine& m_engine;
@@ -179,6 +185,9 @@ class PhysicsWorld {
   HookList<float>::Token m_stepHook;
   std::vector<RigidBody2D*> m_listBodies;
   std::vector<Collider2D*> m_listColliders;
+  // The same colliders by their object's layer, looked over again after any layer change.
+  std::array<std::vector<Collider2D*>, 16> m_byLayer;
+  std::uint64_t m_byLayerChanges = 0;
   std::vector<PendingContact> m_listContacts;
   std::vector<Candidate> m_listCandidates;
   std::vector<RaycastHit> m_listHits;

@@ -22,7 +22,12 @@ SceneObject::~SceneObject() {
 
 bool SceneObject::componentDestroyed(const Component& c) { return c.m_destroyed; }
 
-void SceneObject::setLayer(int layer) { m_layer = std::clamp(layer, 0, 15); }
+void SceneObject::setLayer(int layer) {
+  const int clamped = std::clamp(layer, 0, 15);
+  if (clamped == m_layer) return;
+  m_layer = clamped;
+  ++s_layerChanges;
+}
 
 void SceneObject::setActive(bool active) {
   if (m_activeSelf == active) return;

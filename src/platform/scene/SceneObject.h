@@ -37,6 +37,9 @@ class SceneObject : public Tracked {
   int layer() const { return m_layer; }
   /// Sets the physics layer, clamped to 0–15.
   void setLayer(int layer);
+  /// Counts the layer changes of every object so far (setting the same layer again is
+  /// none), so that an index of objects by layer knows when to look again.
+  static std::uint64_t layerChanges() { return s_layerChanges; }
 
   Transform& transform() { return m_transform; }
   const Transform& transform() const { return m_transform; }
@@ -165,6 +168,7 @@ class SceneObject : public Tracked {
   mutable std::array<Lookup, kLookups> m_lookups{};
   mutable std::uint8_t m_nextLookup = 0;
   int m_layer = 0;
+  static inline std::uint64_t s_layerChanges = 0;
   bool m_activeSelf = true;
   bool m_activeInHierarchy = false;
   bool m_destroyPending = false;

@@ -191,6 +191,20 @@ TEST(Box2DMemory, LargeBlocksGivenBackAreHandedOutAgainAndSmallOnesAreNot) {
   EXPECT_EQ(platform::keptBox2DBlocks(), 0u);
 }
 
+// A new world keeps large blocks ready for a crowded step; the block pool's 16 KB chunks,
+// which Box2D holds for the world's life, never take one of them.
+TEST_F(PhysicsBodies, NewWorldKeepsLargeBlocksReadyThatChunksNeverTake) {
+  EXPECT_EQ(platform::keptBox2DBlocks(), platform::kReservedLargeBlocks);
+  void* chunk = b2Alloc_Default(16 * 1024);
+  EXPECT_EQ(platform::keptBox2DBlocks(), platform::kReservedLargeBlocks);
+  b2Free_Default(chunk);
+  EXPECT_EQ(platform::keptBox2DBlocks(), platform::kReservedLargeBlocks) << "a chunk given back is not kept";
+  void* overflow = b2Alloc_Default(120 * 1024);
+  EXPECT_EQ(platform::keptBox2DBlocks(), platform::kReservedLargeBlocks - 1);
+  b2Free_Default(overflow);
+  EXPECT_EQ(platform::keptBox2DBlocks(), platform::kReservedLargeBlocks);
+}
+
 TEST_F(PhysicsBodies, KinematicBodiesMoveByVelocityAndAreNotPushed) {
   RigidBody2D* platformBody = ball("Kinematic", "Mob", {0, 0});
   platformBody->setBodyType(BodyType::KINEMATIC);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace cg::test {
 namespace {
@@ -55,6 +57,42 @@ TEST_F(PhysicsQueries, OverlapCircleListsNearestFirstTiesInJoiningOrderTriggersI
   EXPECT_EQ(world().overlapCircle({5, 0}, 0.5f, bit("Mob"), m_out), 1u);
   EXPECT_EQ(world().overlapCircle({0, 0}, -1.0f, bit("Mob"), m_out), 0u);
   EXPECT_EQ(world().overlapCircle({0, 0}, 3.0f, 0, m_out), 0u);
+}
+
+// What a circle finds does not depend on how many colliders its layers hold (a few are
+// looked over one by one, many through Box2D's tree), and follows objects that change
+// layer, are switched off and come back.
+TEST_F(PhysicsQueries, OverlapCircleFollowsLayerChangesAndSwitchingWhateverTheLayersHold) {
+  float base = 0.0f;
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(count);
+    base += 1000.0f;  // each round far from the last; the layer keeps the earlier balls
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < count; ++i) {
+      balls.push_back(&ball("Ball" + std::to_string(i), "Crystal", {base + 2.0f * static_cast<float>(i), 0}, 0.4f)
+                           ->gameObject());
+    }
+    SceneObject& first = *balls.front();
+    steps(1);
+    const auto found = [&](const std::string& layerName, glm::vec2 at) {
+      world().overlapCircle(at, 0.5f, bit(layerName), m_out);
+      return names(m_out);
+    };
+    EXPECT_EQ(found("Crystal", {base, 0}), (Names{"Ball0"}));
+    EXPECT_EQ(found("Crystal", {base + 2.0f, 0.8f}), (Names{"Ball1"}));
+    EXPECT_EQ(found("Crystal", {base - 5.0f, 0}), Names{});
+    first.setLayer(layer("Wall"));
+    EXPECT_EQ(found("Crystal", {base, 0}), Names{}) << "gone from its old layer at once";
+    EXPECT_EQ(found("Wall", {base, 0}), (Names{"Ball0"})) << "and on its new one";
+    first.setLayer(layer("Crystal"));
+    EXPECT_EQ(found("Crystal", {base, 0}), (Names{"Ball0"}));
+    auto* collider = first.getComponent<platform::CircleCollider2D>();
+    collider->setEnabled(false);
+    EXPECT_EQ(found("Crystal", {base, 0}), Names{});
+    collider->setEnabled(true);
+    steps(1);
+    EXPECT_EQ(found("Crystal", {base, 0}), (Names{"Ball0"}));
+  }
 }
 
 TEST_F(PhysicsQueries, RaycastReturnsTheFirstHitWithPointNormalAndDistance) {
