@@ -288,12 +288,14 @@ TEST_F(PauseReplayTest, PausesByEveryKeyAndByFocusLossAResumeTheStickAndAFocusPr
   clickStart();
   step();
   ASSERT_NE(player(), nullptr);
-  // The pad's stick moves the hero.
+  // The pad's stick moves the hero, its south button attacks.
   input().injectPadAxis(0, 0.8f);
   input().injectPadAxis(1, 0.5f);
+  input().injectPadButton(platform::PadButton::SOUTH, true);
   step(30);
   input().injectPadAxis(0, 0.0f);
   input().injectPadAxis(1, 0.0f);
+  input().injectPadButton(platform::PadButton::SOUTH, false);
   step(5);
   press(Key::P);
   ASSERT_TRUE(paused());
@@ -329,13 +331,14 @@ TEST_F(PauseReplayTest, PausesByEveryKeyAndByFocusLossAResumeTheStickAndAFocusPr
   input().injectPadAxis(1, -1.0f);
   step(25);
   const glm::vec3 pos = player()->transform().position();
+  const int mp = player()->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP);
   const double gameTime = engine().clock().gameTime();
   const std::uint64_t frames = engine().clock().frameCount();
   point().setJournal(nullptr, CommandPoint::Mode::LIVE);
   ASSERT_TRUE(recorder->finish(frames, "quit", error)) << error;
 
   const std::string text = readFile(file);
-  for (const char* line : {" keys move ", " pause-keys pause\n", " pause-keys resume\n", " focus back\n",
+  for (const char* line : {" keys move ", " keys attack\n", " pause-keys pause\n", " pause-keys resume\n", " focus back\n",
                            " input pause\n", " focus click UIRoot/UIPause/"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
@@ -362,6 +365,7 @@ TEST_F(PauseReplayTest, PausesByEveryKeyAndByFocusLossAResumeTheStickAndAFocusPr
   EXPECT_FALSE(paused());
   ASSERT_NE(player(), nullptr);
   EXPECT_EQ(glm::vec3(player()->transform().position()), pos);
+  EXPECT_EQ(player()->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP), mp);
   EXPECT_EQ(engine().clock().gameTime(), gameTime);
 }
 
