@@ -25,19 +25,21 @@ struct SourceText {
   CommandSource source;
   std::string_view name;
 };
-constexpr std::array<SourceText, 6> kSources = {{{CommandSource::INPUT, "input"},
+constexpr std::array<SourceText, 8> kSources = {{{CommandSource::INPUT, "input"},
                                                  {CommandSource::KEYBOARD, "keys"},
                                                  {CommandSource::STICK, "stick"},
                                                  {CommandSource::ATTACK_BUTTON, "attack-button"},
                                                  {CommandSource::SKILL_BUTTON, "skill-button"},
-                                                 {CommandSource::STAND_IN, "stand-in"}}};
+                                                 {CommandSource::STAND_IN, "stand-in"},
+                                                 {CommandSource::PAUSE_KEYS, "pause-keys"},
+                                                 {CommandSource::FOCUS, "focus"}}};
 
 struct KindText {
   Kind kind;
   std::string_view name;
   int vectors;  // 1: two numbers follow; 0: nothing; -1: a path
 };
-constexpr std::array<KindText, 9> kKinds = {{{Kind::MOVE, "move", 1},
+constexpr std::array<KindText, 12> kKinds = {{{Kind::MOVE, "move", 1},
                                              {Kind::STOP, "stop", 0},
                                              {Kind::ATTACK, "attack", 0},
                                              {Kind::SKILL, "skill", 0},
@@ -45,7 +47,10 @@ constexpr std::array<KindText, 9> kKinds = {{{Kind::MOVE, "move", 1},
                                              {Kind::PUT_PROPS, "put-props", 0},
                                              {Kind::RECOVER_PROPS, "recover-props", 0},
                                              {Kind::CLICK, "click", -1},
-                                             {Kind::DRAW, "draw", 0}}};
+                                             {Kind::DRAW, "draw", 0},
+                                             {Kind::PAUSE, "pause", 0},
+                                             {Kind::RESUME, "resume", 0},
+                                             {Kind::BACK, "back", 0}}};
 
 const KindText* kindText(Kind kind) {
   for (const KindText& k : kKinds) {
@@ -170,7 +175,8 @@ class Parser {
     ReplayHeader& h = m_script.header;
     if (!expectLine("first line")) return false;
     if (m_words.list.size() != 2 || m_words.list[0] != ReplayHeader::c_magic) {
-      return fail("this is not a replay file (the first line must be \"crystal-guard-replay 1\")");
+      return fail("this is not a replay file (the first line must be \"" + std::string(ReplayHeader::c_magic) + " " +
+                  std::to_string(ReplayHeader::c_version) + "\")");
     }
     int version = 0;
     if (!parseInteger(m_words.list[1], version) || version != ReplayHeader::c_version) {

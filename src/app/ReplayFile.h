@@ -4,7 +4,7 @@
 // player gave, with its frame and the place in the frame it came from. Read strictly:
 // anything out of shape, out of order or beyond its bound is refused, naming the line.
 //
-//   crystal-guard-replay 1
+//   crystal-guard-replay 2         (the format's version: 2 added pausing and the focus)
 //   game 0.1.0
 //   content 5f3a09c2d1e4b877        (a hash of what the simulation reads, see ContentHash)
 //   seed 3
@@ -20,6 +20,8 @@
 //   12 delta 0.0170000009           (the time step changes from this frame on)
 //   12 stand-in move 0.707106769 -0.707106769
 //   40 input click UIRoot/UIStartSelect/BtnStart
+//   300 pause-keys pause            (also resume; "input pause": the window lost the focus)
+//   340 focus back                  (the back action on the focused screen)
 //   ...
 //   end 5321 frames                 (the run's last frame, and why it stopped)
 
@@ -44,7 +46,7 @@ struct ReplayRunner {
 
 struct ReplayHeader {
   static constexpr std::string_view c_magic = "crystal-guard-replay";
-  static constexpr int c_version = 1;
+  static constexpr int c_version = 2;
   std::string game;
   std::string content;
   std::uint32_t seed = 0;

@@ -104,7 +104,8 @@ std::optional<int> ReplaySession::prepare(AppOptions& options) {
   m_header.content = currentContent(options);
   m_header.seed = *options.seed;
   m_header.touch = options.touch;
-  m_header.standIn = options.autoplay;
+  // --resume on its own presses the last-battle button from the stand-in's place.
+  m_header.standIn = options.autoplay || options.resume;
   m_header.startLevel = options.startLevel.value_or(1);
   if (options.levels || (options.autoplay && !options.reportFile.empty())) {
     m_header.runner.mode = options.autoplay ? "watches" : "starts";

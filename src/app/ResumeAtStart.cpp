@@ -1,6 +1,7 @@
 #include "app/ResumeAtStart.h"
 
 #include "actors/HandlerPlayer.h"
+#include "core/CommandPoint.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -18,6 +19,9 @@ void ResumeAtStart::onFrameTick(float) {
   if (!menu || !menu->gameObject().activeInHierarchy()) return;
   platform::Button* last = menu->m_btnLastBattle.get();
   if (last && last->gameObject().activeInHierarchy()) {
+    // The press stands in for the player's: a recording keeps it, and a replay gives it
+    // from the stand-in's place (the recording says a stand-in played).
+    const CommandPoint::SourceScope source(CommandSource::STAND_IN);
     last->click();
   }
   const HandlerPlayer* players = HandlerPlayer::Instance();

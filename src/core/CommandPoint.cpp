@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -57,6 +58,24 @@ std::string stepOf(const platform::SceneObject& object) {
   return step;
 }
 
+/// What the pause screen's side set for a screen command, and who set it.
+struct ScreenSlot {
+  const void* owner = nullptr;
+  CommandPoint::ScreenAction action;
+};
+std::array<ScreenSlot, 2> g_screenActions;  // PAUSE, RESUME
+
+ScreenSlot* screenSlot(PlayerCommand::Kind kind) {
+  switch (kind) {
+    case PlayerCommand::Kind::PAUSE:
+      return &g_screenActions[0];
+    case PlayerCommand::Kind::RESUME:
+      return &g_screenActions[1];
+    default:
+      return nullptr;
+  }
+}
+
 template <typename F>
 void toPlayer(F&& f) {
   if (HandlerPlayer* players = HandlerPlayer::Instance()) f(*players, players->selfUserId());
@@ -78,10 +97,12 @@ CommandPoint::CommandPoint(platform::Engine& engine) : m_engine(engine), m_previ
   m_inputEnds = engine.frameStartHooks().add([this] { leaveSource(CommandSource::INPUT, CommandSource::NONE, 0); },
                                              kAfterInput);
   platform::Button::setClickGate(this);
+  UIFocus::setGate(this);
 }
 
 CommandPoint::~CommandPoint() {
   if (platform::Button::clickGate() == this) platform::Button::setClickGate(nullptr);
+  if (UIFocus::gate() == this) UIFocus::setGate(nullptr);
   if (s_current == this) s_current = m_previous;
 }
 
@@ -122,6 +143,23 @@ void CommandPoint::issue(const PlayerCommand& command) {
   --m_depth;
 }
 
+void CommandPoint::give(const PlayerCommand& command) {
+  if (CommandPoint* point = current()) {
+    point->issue(command);
+  } else {
+    execute(command);
+  }
+}
+
+void CommandPoint::setScreenAction(PlayerCommand::Kind kind, const void* owner, ScreenAction action) {
+  if (ScreenSlot* slot = screenSlot(kind)) *slot = ScreenSlot{owner, std::move(action)};
+}
+
+void CommandPoint::clearScreenAction(PlayerCommand::Kind kind, const void* owner) {
+  ScreenSlot* slot = screenSlot(kind);
+  if (slot && slot->owner == owner) *slot = ScreenSlot{};
+}
+
 float CommandPoint::draw() {
   if (fromPlayer() && m_mode == Mode::RECORD) {
     m_journal->recorded(m_engine.clock().frameCount(), m_source, PlayerCommand{PlayerCommand::Kind::DRAW, {}, {}});
@@ -147,12 +185,25 @@ bool CommandPoint::replay(const PlayerCommand& command, std::string& why) {
     return true;
   }
   ++m_depth;
-  execute(command);
+  const bool acted = execute(command);
   --m_depth;
-  return true;
+  if (!acted) {
+    switch (command.kind) {
+      case PlayerCommand::Kind::PAUSE:
+        why = "the game could not pause now";
+        break;
+      case PlayerCommand::Kind::RESUME:
+        why = "there was no pause screen to resume from";
+        break;
+      default:
+        why = "no screen had the focus for the back action";
+        break;
+    }
+  }
+  return acted;
 }
 
-void CommandPoint::execute(const PlayerCommand& command) {
+bool CommandPoint::execute(const PlayerCommand& command) {
   using Kind = PlayerCommand::Kind;
   const glm::vec2 v = command.vec;
   switch (command.kind) {
@@ -182,7 +233,17 @@ void CommandPoint::execute(const PlayerCommand& command) {
       break;
     case Kind::CLICK:
       break;  // clicks run through the button (replay)
+    case Kind::PAUSE:
+    case Kind::RESUME: {
+      const ScreenSlot* slot = screenSlot(command.kind);
+      return slot && slot->action && slot->action();
+    }
+    case Kind::BACK: {
+      UIFocus* focus = UIFocus::Instance();
+      return focus && focus->goBack();
+    }
   }
+  return true;
 }
 
 bool CommandPoint::clickBegins(platform::Button& button) {
@@ -198,6 +259,27 @@ bool CommandPoint::clickBegins(platform::Button& button) {
 }
 
 void CommandPoint::clickEnds() { --m_depth; }
+
+void CommandPoint::focusTickBegins() {
+  m_focusOuter = m_source;
+  m_focusOuterDepth = m_scopeDepth;
+  enterSource(CommandSource::FOCUS, m_depth);
+}
+
+void CommandPoint::focusTickEnds() { leaveSource(CommandSource::FOCUS, m_focusOuter, m_focusOuterDepth); }
+
+bool CommandPoint::backBegins() {
+  if (fromPlayer()) {
+    if (m_mode == Mode::REPLAY) return false;
+    if (m_mode == Mode::RECORD) {
+      m_journal->recorded(m_engine.clock().frameCount(), m_source, PlayerCommand{PlayerCommand::Kind::BACK, {}, {}});
+    }
+  }
+  ++m_depth;
+  return true;
+}
+
+void CommandPoint::backEnds() { --m_depth; }
 
 std::string CommandPoint::pathOf(const platform::SceneObject& object) {
   std::string path = stepOf(object);

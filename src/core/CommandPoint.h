@@ -12,12 +12,18 @@
 // does in turn (a card pick hiding the HUD stops the player; a screen shown by a routine)
 // runs in both modes and is never recorded. A source may open its scope inside another
 // command (the stick let go as the HUD hides): its own commands are then the player's.
+//
+// The keyboard focus's presses are clicks; its back action reaches the point through the
+// focus gate. Pausing and resuming act on the pause screen, which lives above this layer:
+// its side hands the point what each does (`setScreenAction`).
 
 #include "core/PlayerCommand.h"
 #include "platform/scene/HookList.h"
 #include "platform/ui/Button.h"
+#include "ui/UIFocus.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cg::platform {
@@ -40,7 +46,7 @@ class CommandJournal {
   virtual void sourceDone(std::uint64_t frame, CommandSource source, CommandPoint& point) = 0;
 };
 
-class CommandPoint final : public platform::ClickGate {
+class CommandPoint final : public platform::ClickGate, public FocusGate {
  public:
   enum class Mode { LIVE, RECORD, REPLAY };
 
@@ -75,6 +81,16 @@ class CommandPoint final : public platform::ClickGate {
 
   /// Runs a command (or drops it: a live one while a replay plays).
   void issue(const PlayerCommand& command);
+  /// Issues a command through the running game's point, or runs it when there is none.
+  static void give(const PlayerCommand& command);
+
+  /// What a screen command (PAUSE, RESUME) does: true when it could act (a replay
+  /// whose pause screen is not there to close went another way). `owner` sets it and
+  /// clears it again (`clearScreenAction`), so a later owner's is never cleared by an
+  /// earlier one going away.
+  using ScreenAction = std::function<bool()>;
+  static void setScreenAction(PlayerCommand::Kind kind, const void* owner, ScreenAction action);
+  static void clearScreenAction(PlayerCommand::Kind kind, const void* owner);
   /// The stand-in player's random value from the game's generator, seen as a command.
   float draw();
   /// Replay: runs a recorded command. False (with `why`) when it cannot run as it did:
@@ -91,11 +107,18 @@ class CommandPoint final : public platform::ClickGate {
   // ClickGate
   bool clickBegins(platform::Button& button) override;
   void clickEnds() override;
+  // FocusGate
+  void focusTickBegins() override;
+  void focusTickEnds() override;
+  bool backBegins() override;
+  void backEnds() override;
 
  private:
   /// A command a source gives itself (not one that another command gives in turn).
   bool fromPlayer() const { return m_depth == m_scopeDepth && m_source != CommandSource::NONE; }
-  void execute(const PlayerCommand& command);
+  /// False when a screen command found nothing to act on.
+  static bool execute(const PlayerCommand& command);
+
   void enterSource(CommandSource source, int depth);
   void leaveSource(CommandSource source, CommandSource outer, int outerDepth);
 
@@ -103,6 +126,8 @@ class CommandPoint final : public platform::ClickGate {
   CommandJournal* m_journal = nullptr;
   Mode m_mode = Mode::LIVE;
   CommandSource m_source = CommandSource::NONE;
+  CommandSource m_focusOuter = CommandSource::NONE;  // the source around the focus's tick
+  int m_focusOuterDepth = 0;
   int m_depth = 0;       // commands running now, one inside another
   int m_scopeDepth = 0;  // the depth the current source gives its commands at
   platform::HookList<>::Token m_inputBegins;

@@ -22,6 +22,9 @@ struct PlayerCommand {
     RECOVER_PROPS,  // take back the prop where the player stands
     CLICK,          // path: a button, by its place in the scene
     DRAW,           // the stand-in player drew a random value from the game's generator
+    PAUSE,          // open the pause screen (a key, the window losing the focus)
+    RESUME,         // close the pause screen from the keys
+    BACK,           // the back action on the screen that has the keyboard focus
   };
   Kind kind = Kind::STOP;
   glm::vec2 vec{0.0f};
@@ -36,6 +39,8 @@ enum class CommandSource : std::uint8_t {
   ATTACK_BUTTON,  // the attack button's frame tick while held
   SKILL_BUTTON,   // the attached-skill button's frame tick while held
   STAND_IN,       // the stand-in player's frame tick
+  PAUSE_KEYS,     // the pause keys' frame tick
+  FOCUS,          // the keyboard and gamepad focus's frame tick (presses, the back action)
   COUNT,
 };
 

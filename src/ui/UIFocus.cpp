@@ -156,7 +156,17 @@ void UIFocus::press() {
 }
 
 void UIFocus::back() {
-  if (UIBevBase* screen = focusScreen()) screen->onBack();
+  if (!focusScreen()) return;
+  FocusGate* gate = s_gate;
+  if (gate && !gate->backBegins()) return;
+  goBack();
+  if (gate) gate->backEnds();
+}
+
+bool UIFocus::goBack() {
+  UIBevBase* screen = focusScreen();
+  if (screen) screen->onBack();
+  return screen != nullptr;
 }
 
 void UIFocus::readInput(const Input& input) {
@@ -189,6 +199,12 @@ void UIFocus::readInput(const Input& input) {
 }
 
 void UIFocus::onFrameTick(float) {
+  if (FocusGate* gate = s_gate) gate->focusTickBegins();
+  tick();
+  if (FocusGate* gate = s_gate) gate->focusTickEnds();
+}
+
+void UIFocus::tick() {
   collect();
   SceneObject* screen = m_screen.get();
   if (screen && indexOfFocused() >= m_buttons.size()) {

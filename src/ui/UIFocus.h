@@ -13,6 +13,10 @@
 // buttons are the player's bindings (`bindings`, read from the store on creation). A frame drawn
 // over everything outlines the focused button; on a touch device it shows only once a
 // key or a pad has been used.
+//
+// Its presses and back actions are the player's commands: a `FocusGate` (the command
+// point, a layer above) sees the focus's part of each frame and every back action, as
+// the click gate sees the presses' clicks.
 
 #include "core/base/SingleInstance.h"
 #include "platform/scene/Component.h"
@@ -33,6 +37,17 @@ namespace cg {
 
 class UIBevBase;
 
+/// What watches the focus: told where its part of the frame begins and ends, and asked
+/// before each back action of the player (false: the back action is dropped).
+class FocusGate {
+ public:
+  virtual ~FocusGate() = default;
+  virtual void focusTickBegins() = 0;
+  virtual void focusTickEnds() = 0;
+  virtual bool backBegins() = 0;
+  virtual void backEnds() = 0;
+};
+
 class UIFocus : public platform::Component, public SingleInstance<UIFocus> {
  public:
   /// The focused button, or none.
@@ -44,8 +59,13 @@ class UIFocus : public platform::Component, public SingleInstance<UIFocus> {
   void move(FocusMove direction);
   /// Presses the focused button as a click would.
   void press();
-  /// Asks the focus screen to go back.
+  /// Asks the focus screen to go back, as the player (through the gate).
   void back();
+  /// Asks the focus screen to go back, as the game itself (a replay of a back action);
+  /// false when there is no focus screen.
+  bool goBack();
+  static void setGate(FocusGate* gate) { s_gate = gate; }
+  static FocusGate* gate() { return s_gate; }
   /// The keys and buttons of every input action (the battle's as well as the screens').
   InputBindings& bindings() { return m_bindings; }
   const InputBindings& bindings() const { return m_bindings; }
@@ -60,6 +80,7 @@ class UIFocus : public platform::Component, public SingleInstance<UIFocus> {
  private:
   /// Finds the focus screen and its buttons (with their canvas rectangles).
   void collect();
+  void tick();
   void readInput(const platform::Input& input);
   void placeFrame();
   std::size_t indexOfFocused() const;
@@ -76,6 +97,7 @@ class UIFocus : public platform::Component, public SingleInstance<UIFocus> {
   std::vector<std::pair<platform::Ref<platform::SceneObject>, platform::Ref<platform::Button>>> m_lastFocus;
   InputBindings m_bindings;
   bool m_bShown = false;
+  static inline FocusGate* s_gate = nullptr;
 };
 
 }  // namespace cg

@@ -13,6 +13,7 @@
 #include "platform/ui/RectLayout.h"
 #include "ui/UIMgr.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -156,6 +157,20 @@ class PersonReplayTest : public GameFixture {
     input().injectPointerDown(at);
     input().injectPointerUp(at);
   }
+  /// Builds the scene and records into `file` from the store's `rows`.
+  std::unique_ptr<app::ReplayRecorder> record(const std::filesystem::path& file, const app::ReplaySession::StoreRows& rows) {
+    buildScene();
+    app::ReplayHeader header;
+    header.game = app::ReplaySession::gameVersion();
+    header.content = "test";
+    header.seed = 1;
+    header.store = rows;
+    std::string error;
+    auto recorder = app::ReplayRecorder::open(file, header, error);
+    EXPECT_TRUE(recorder) << error;
+    if (recorder) point().setJournal(recorder.get(), CommandPoint::Mode::RECORD);
+    return recorder;
+  }
 };
 
 TEST_F(PersonReplayTest, ClicksHeldKeysAndTheStickReplayToTheSameRun) {
@@ -174,17 +189,10 @@ TEST_F(PersonReplayTest, ClicksHeldKeysAndTheStickReplayToTheSameRun) {
     }
   };
   const auto rows = app::ReplaySession::snapshotStore();
-  buildScene();
-  app::ReplayHeader header;
-  header.game = app::ReplaySession::gameVersion();
-  header.content = "test";
-  header.seed = 1;
-  header.store = rows;
   const std::filesystem::path file = dataDir() / "person.replay";
+  auto recorder = record(file, rows);
+  ASSERT_TRUE(recorder);
   std::string error;
-  auto recorder = app::ReplayRecorder::open(file, header, error);
-  ASSERT_TRUE(recorder) << error;
-  point().setJournal(recorder.get(), CommandPoint::Mode::RECORD);
   stepWith(1);  // the menu is laid out in its first frame
   clickStart();
   stepWith(1);
@@ -239,10 +247,133 @@ TEST_F(PersonReplayTest, ClicksHeldKeysAndTheStickReplayToTheSameRun) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Pausing and the keyboard focus: every way in and out of the pause screen, a gamepad's
+// stick and a focus press, recorded and replayed headless (no window events at all).
+
+class PauseReplayTest : public PersonReplayTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    PersonReplayTest::SetUp();
+  }
+  void TearDown() override {
+    PersonReplayTest::TearDown();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  /// A window event through SDL's own queue, read by the next frame's input step.
+  void pushWindowEvent(Uint8 windowEvent) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = windowEvent;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    step();
+  }
+  void press(Key key) {
+    input().injectKey(key, true);
+    step();
+    input().injectKey(key, false);
+    step();
+  }
+  bool paused() { return engine().clock().paused(); }
+};
+
+TEST_F(PauseReplayTest, PausesByEveryKeyAndByFocusLossAResumeTheStickAndAFocusPressReplayExactly) {
+  const auto rows = app::ReplaySession::snapshotStore();
+  const std::filesystem::path file = dataDir() / "pause.replay";
+  auto recorder = record(file, rows);
+  ASSERT_TRUE(recorder);
+  std::string error;
+  step();
+  clickStart();
+  step();
+  ASSERT_NE(player(), nullptr);
+  // The pad's stick moves the hero, its south button attacks.
+  input().injectPadAxis(0, 0.8f);
+  input().injectPadAxis(1, 0.5f);
+  input().injectPadButton(platform::PadButton::SOUTH, true);
+  step(30);
+  input().injectPadAxis(0, 0.0f);
+  input().injectPadAxis(1, 0.0f);
+  input().injectPadButton(platform::PadButton::SOUTH, false);
+  step(5);
+  press(Key::P);
+  ASSERT_TRUE(paused());
+  const std::uint64_t pausedFrom = engine().clock().frameCount();
+  // What is held while paused gives no command: it would act the moment the game resumes.
+  input().injectKey(Key::D, true);
+  input().injectKey(Key::J, true);
+  input().injectPadAxis(0, -1.0f);
+  step(20);
+  input().injectKey(Key::D, false);
+  input().injectKey(Key::J, false);
+  input().injectPadAxis(0, 0.0f);
+  step();
+  const std::uint64_t pausedTo = engine().clock().frameCount();
+  press(Key::P);  // resumes
+  ASSERT_FALSE(paused());
+  input().injectKey(Key::W, true);
+  step(20);
+  input().injectKey(Key::W, false);
+  press(Key::ESCAPE);
+  ASSERT_TRUE(paused());
+  step(10);
+  press(Key::ESCAPE);  // the focus's back action resumes
+  ASSERT_FALSE(paused());
+  step(20);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_TRUE(paused());
+  step(10);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  step(10);
+  press(Key::RETURN);  // the pause screen's focused button: resume
+  ASSERT_FALSE(paused());
+  input().injectPadAxis(1, -1.0f);
+  step(25);
+  const glm::vec3 pos = player()->transform().position();
+  const int mp = player()->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP);
+  const double gameTime = engine().clock().gameTime();
+  const std::uint64_t frames = engine().clock().frameCount();
+  point().setJournal(nullptr, CommandPoint::Mode::LIVE);
+  ASSERT_TRUE(recorder->finish(frames, "quit", error)) << error;
+
+  const std::string text = readFile(file);
+  for (const char* line : {" keys move ", " keys attack\n", " pause-keys pause\n", " pause-keys resume\n", " focus back\n",
+                           " input pause\n", " focus click UIRoot/UIPause/"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
+  ReplayScript script;
+  ASSERT_TRUE(app::parseReplay(text, "pause.replay", script, error)) << error;
+  for (const app::ReplayEntry& entry : script.entries) {
+    const bool whilePaused = entry.frame > pausedFrom && entry.frame <= pausedTo;
+    EXPECT_FALSE(whilePaused) << "line " << entry.line << " was given while paused";
+  }
+
+  reboot();
+  app::ReplaySession::restoreStore(rows);
+  buildScene();
+  app::ReplayPlayer replay(engine(), std::move(script), "pause.replay");
+  point().setJournal(&replay, CommandPoint::Mode::REPLAY);
+  bool everPaused = false;
+  while (engine().clock().frameCount() < frames && replay.failure().empty()) {
+    step();
+    everPaused = everPaused || paused();
+  }
+  point().setJournal(nullptr, CommandPoint::Mode::LIVE);
+  EXPECT_TRUE(replay.failure().empty()) << replay.failure();
+  EXPECT_TRUE(everPaused);
+  EXPECT_FALSE(paused());
+  ASSERT_NE(player(), nullptr);
+  EXPECT_EQ(glm::vec3(player()->transform().position()), pos);
+  EXPECT_EQ(player()->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MP), mp);
+  EXPECT_EQ(engine().clock().gameTime(), gameTime);
+}
+
+// ---------------------------------------------------------------------------------------
 // The file: damaged ones are refused naming the line.
 
 std::string goodReplay() {
-  return "crystal-guard-replay 1\n"
+  return "crystal-guard-replay 2\n"
          "game 0.1.0\n"
          "content 0123456789abcdef\n"
          "seed 3\n"
@@ -292,10 +423,21 @@ TEST(ReplayFileTest, AGoodFileReadsBackWhatWasWritten) {
     if (!e.bDelta) app::writeReplayCommand(out, e.frame, e.source, e.command);
   }
   const glm::vec2 awkward(0.1f + 1e-8f, -3.4028235e38f);
+  // The screen commands and their sources read back as written.
+  const std::pair<CommandSource, PlayerCommand::Kind> screens[] = {{CommandSource::PAUSE_KEYS, PlayerCommand::Kind::PAUSE},
+                                                                   {CommandSource::PAUSE_KEYS, PlayerCommand::Kind::RESUME},
+                                                                   {CommandSource::INPUT, PlayerCommand::Kind::PAUSE},
+                                                                   {CommandSource::FOCUS, PlayerCommand::Kind::BACK}};
+  for (const auto& [source, kind] : screens) app::writeReplayCommand(out, 4, source, PlayerCommand{kind, {}, {}});
   app::writeReplayCommand(out, 4, CommandSource::STICK, PlayerCommand{PlayerCommand::Kind::MOVE, awkward, {}});
   out << app::formatReplayEnd(5, "quit") << '\n';
   ReplayScript again;
   ASSERT_TRUE(app::parseReplay(out.str(), "r", again, error)) << error << "\n" << out.str();
+  ASSERT_EQ(again.entries.size(), 3u + std::size(screens) + 1u);
+  for (std::size_t i = 0; i < std::size(screens); ++i) {
+    EXPECT_EQ(again.entries[3 + i].source, screens[i].first);
+    EXPECT_EQ(again.entries[3 + i].command.kind, screens[i].second);
+  }
   EXPECT_EQ(again.entries.back().command.vec, awkward);
   EXPECT_EQ(again.header.store, script.header.store);
 }
@@ -310,7 +452,11 @@ TEST(ReplayFileTest, DamagedFilesAreRefusedNamingTheLine) {
   } cases[] = {
       {"empty", "", 1, "ends before"},
       {"not a replay", "hello\n", 1, "not a replay file"},
-      {"other format version", replaced(good, "replay 1\n", "replay 2\n"), 1, "version 2"},
+      {"the format before pausing was recorded", replaced(good, "replay 2\n", "replay 1\n"), 1,
+       "version 1 is not the one this game reads (2)"},
+      {"a later format version", replaced(good, "replay 2\n", "replay 3\n"), 1, "version 3"},
+      {"an unknown command from the focus", replaced(good, "3 input attack", "3 focus unpause"), 17,
+       "unknown command \"unpause\""},
       {"a header line missing", replaced(good, "seed 3\n", ""), 4, "expected \"seed\""},
       {"a bad seed", replaced(good, "seed 3\n", "seed -3\n"), 4, "seed"},
       {"a bad flag", replaced(good, "touch 0\n", "touch yes\n"), 5, "0 or 1"},
@@ -424,6 +570,29 @@ TEST_F(GameReplayTest, ReplaysOfAThreeLevelAutoplayRunAndARunnerRunWriteTheSameR
       expectSameFields(recorded, replayed);
     }
   }
+}
+
+TEST_F(GameReplayTest, AResumedRunWithoutTheStandInReplaysFromTheStoreRowsItStartedFrom) {
+  const std::string data = "--data-dir \"" + at("data").string() + "\" ";
+  // A level of autoplay leaves a suspended run in the store.
+  ASSERT_EQ(runGame("--headless --autoplay --levels 1 --seed 3 " + data, at("first.log")), 0) << readFile(at("first.log"));
+  ASSERT_EQ(runGame("--headless --resume --frames 600 " + data + "--record \"" + at("run.replay").string() +
+                        "\" --report \"" + at("recorded.json").string() + "\"",
+                    at("record.log")),
+            0)
+      << readFile(at("record.log"));
+  ASSERT_NE(readFile(at("record.log")).find("--resume: the suspended run plays on"), std::string::npos)
+      << readFile(at("record.log"));
+  ASSERT_EQ(runGame("--headless --replay \"" + at("run.replay").string() + "\" --report \"" +
+                        at("replayed.json").string() + "\"",
+                    at("replay.log")),
+            0)
+      << readFile(at("replay.log"));
+  nlohmann::json recorded = nlohmann::json::parse(readFile(at("recorded.json")));
+  nlohmann::json replayed = nlohmann::json::parse(readFile(at("replayed.json")));
+  dropProcessFields(recorded);
+  dropProcessFields(replayed);
+  expectSameFields(recorded, replayed);
 }
 
 TEST_F(GameReplayTest, AReplayOfAnotherVersionOrADamagedOneIsRefusedWithOneMessage) {

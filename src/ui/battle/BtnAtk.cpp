@@ -1,6 +1,7 @@
 #include "ui/battle/BtnAtk.h"
 
 #include "core/HandlerCommand.h"
+#include "platform/scene/Engine.h"
 #include "ui/battle/PropsCommands.h"
 
 namespace cg {
@@ -24,6 +25,8 @@ void BtnAtk::onPointerClick(const platform::PointerEvent&) {
 }
 
 void BtnAtk::onFrameTick(float) {
+  // A paused game takes no commands: held on, the button acts again once the pause ends.
+  if (engine().clock().paused()) return;
   const CommandPoint::SourceScope source(CommandSource::ATTACK_BUTTON);
   if (!bInteractiveMode && isDown) doAtk();
 }

@@ -1,6 +1,7 @@
 #include "ui/battle/BtnAttachSkill.h"
 
 #include "core/HandlerCommand.h"
+#include "platform/scene/Engine.h"
 
 namespace cg {
 
@@ -18,6 +19,8 @@ void BtnAttachSkill::onPointerDown(const platform::PointerEvent&) {
 }
 
 void BtnAttachSkill::onFrameTick(float) {
+  // A paused game takes no commands: held on, the button acts again once the pause ends.
+  if (engine().clock().paused()) return;
   const CommandPoint::SourceScope source(CommandSource::SKILL_BUTTON);
   if (isDown) cast();
 }

@@ -4,6 +4,7 @@
 #include "actors/PlayerBev.h"
 #include "core/HandlerCommand.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
 #include "ui/battle/LocalAim.h"
 
 #include <glm/geometric.hpp>
@@ -39,6 +40,9 @@ void UiMoveJoyStick::letGo() {
 }
 
 void UiMoveJoyStick::onFrameTick(float) {
+  // A paused game takes no commands: held on, the stick moves the hero again once the
+  // pause ends (let go meanwhile, it stops them then).
+  if (engine().clock().paused()) return;
   const CommandPoint::SourceScope source(CommandSource::STICK);
   const std::optional<LocalAim> aim = aimLocalPlayer(m_palyerBallCollisionLayer);
   if (!aim) return;

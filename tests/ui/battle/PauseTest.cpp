@@ -4,6 +4,8 @@
 #include "actors/HandlerMob.h"
 #include "actors/HitValues.h"
 #include "actors/PlayerBev.h"
+#include "core/CommandPoint.h"
+#include "core/HandlerCommand.h"
 #include "core/HandlerMgr.h"
 #include "core/base/HandlerCache.h"
 #include "levels/HandlerCheckpoint.h"
@@ -13,6 +15,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectLayout.h"
 #include "ui/UIMgr.h"
 #include "ui/battle/UIBattle.h"
 #include "ui/battle/UIPause.h"
@@ -269,6 +272,44 @@ TEST_F(TouchPauseTest, TheHudsPauseButtonPausesOnAPhone) {
   step();
   EXPECT_TRUE(shown(UIMgr::UI_NAME_PAUSE));
   EXPECT_TRUE(clock().paused());
+}
+
+/// The frames the player's commands were given in.
+class FrameJournal final : public CommandJournal {
+ public:
+  void recorded(std::uint64_t frame, CommandSource, const PlayerCommand&) override { frames.push_back(frame); }
+  void sourceDone(std::uint64_t, CommandSource, CommandPoint&) override {}
+  std::vector<std::uint64_t> frames;
+};
+
+TEST_F(TouchPauseTest, TheStickAndTheButtonsHeldThroughAPauseGiveNoCommandUntilItEnds) {
+  startRun();
+  CommandPoint& point = *HandlerCommand::Instance()->commandPoint();
+  FrameJournal journal;
+  point.setJournal(&journal, CommandPoint::Mode::RECORD);
+  platform::SceneObject& hud = UIBattle::Instance()->gameObject();
+  const auto at = [&](std::string_view path) {
+    return hud.find(path)->getComponent<platform::RectLayout>()->pivotScreenPosition();
+  };
+  platform::Input& input = *platform::Input::current();
+  input.injectPointerDown(at("PanMove"), 1);
+  input.injectPointerMove(at("PanMove") + glm::vec2(30.0f, 0.0f), 1);
+  input.injectPointerDown(at("BtnAtk"), 2);
+  input.injectPointerDown(at("BtnAttachSkill"), 3);
+  step(5);
+  hud.find("BtnPause")->getComponent<platform::Button>()->click();
+  step();
+  ASSERT_TRUE(clock().paused());
+  const std::uint64_t pausedFrom = clock().frameCount();
+  const std::size_t before = journal.frames.size();
+  stepSeconds(1.0);
+  EXPECT_EQ(journal.frames.size(), before) << "a command given at frame "
+                                           << (journal.frames.empty() ? 0 : journal.frames.back()) << ", paused from "
+                                           << pausedFrom;
+  pause().m_btnResume->click();
+  step(2);
+  EXPECT_GT(journal.frames.size(), before) << "held on through the pause, they act again once it ends";
+  point.setJournal(nullptr, CommandPoint::Mode::LIVE);
 }
 
 TEST_F(PauseTest, TheHudsPauseButtonIsHiddenOnADesktop) {
