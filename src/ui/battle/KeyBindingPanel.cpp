@@ -204,6 +204,10 @@ void KeyBindingPanel::tick(const platform::Input& input) {
   for (std::size_t k = 0; k < static_cast<std::size_t>(Key::COUNT); ++k) {
     if (input.keyPressed(static_cast<Key>(k))) return takeKey(static_cast<Key>(k));
   }
+  // A pad in the hand while a key is awaited: its press gives up the wait, as Esc does.
+  for (std::size_t b = 0; b < static_cast<std::size_t>(PadButton::COUNT); ++b) {
+    if (input.padPressed(static_cast<PadButton>(b))) return cancelCapture();
+  }
 }
 
 void KeyBindingPanel::takeKey(Key key) {

@@ -1,7 +1,8 @@
 #pragma once
 // The key panel of the settings: a line per input action with its key and its pad
 // button. Pressing one of them waits for a new one: the next key (or pad button) pressed
-// becomes the action's and is stored at once; Esc cancels the wait. A key or button that
+// becomes the action's and is stored at once; Esc cancels the wait (and so does a pad
+// button pressed while a key is awaited). A key or button that
 // another action of the same side (the battle's, or the screens') already uses is
 // swapped: that action takes the one the changed action had, and the message says so;
 // when the changed action had none to give, the choice is refused with a message. Esc, P,

@@ -123,7 +123,7 @@ TEST_F(KeyBindingPanelTest, AKeyChosenOnThePanelIsRememberedAcrossARestartAndDri
   EXPECT_GT(gun->m_casts, before);
 }
 
-TEST_F(KeyBindingPanelTest, EscCancelsAWaitAndThenLeavesThePanel) {
+TEST_F(KeyBindingPanelTest, EscOrAPadButtonCancelsAKeysWaitAndThenEscLeavesThePanel) {
   KeyBindingPanel& panel = openPanel();
   choose(panel.keyButton(InputAction::ATTACK));
   ASSERT_TRUE(panel.capturing());
@@ -135,6 +135,13 @@ TEST_F(KeyBindingPanelTest, EscCancelsAWaitAndThenLeavesThePanel) {
   EXPECT_EQ(caption(panel.keyButton(InputAction::ATTACK)), "J");
   EXPECT_EQ(panel.message(), "Unchanged");
   EXPECT_FALSE(PrefsStore::shared().hasKey(InputBindings::c_prefsKey));
+
+  // A pad's button gives up a key's wait too (a pad player has no Esc at hand).
+  choose(panel.keyButton(InputAction::ATTACHED_SKILL));
+  tapPad(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(panel.capturing());
+  EXPECT_TRUE(settings().keyBindingsOpen());
+  EXPECT_EQ(bound(InputAction::ATTACHED_SKILL).key, Key::K);
 
   tap(SDL_SCANCODE_ESCAPE);
   EXPECT_FALSE(settings().keyBindingsOpen());
