@@ -234,6 +234,8 @@ def setting():
     write_template(row("SettingRowSlider", "", [step("BtnLess", "−", -55), slider, step("BtnMore", "+", 355), value],
                        value_line=True))
     write_template(toggle_row("SettingRowToggle", ""))
+    write_template(row("SettingRowButton", "", [button("BtnOpen", "Setting_Open", (145, 0), (530, 120), ON_TINT)]))
+    write_template(key_binding_row())
     language = row("LanguageRow", "UISetting_Language", [
         switch("BtnChinese", "UISetting_Chinese", (0, 0), LANGUAGE_TINT, WHITE),
         switch("BtnEnglish", "UISetting_English", (290, 0), LANGUAGE_TINT, WHITE)])
@@ -245,13 +247,43 @@ def setting():
     title["components"][0] = top((1000, 110), (0, -90))
     close = button("BtnClose", "UISetting_Close", (0, 0), (400, 130), (0.6, 0.65, 0.72, 1))
     close["components"][0] = bottom((400, 130), (0, 95))
-    write(screen("UISetting", "UISetting", {
+    tree = screen("UISetting", "UISetting", {
         "m_btnSoundOpen": "Panel/Rows/SoundRow/BtnOn", "m_btnSoundClose": "Panel/Rows/SoundRow/BtnOff",
         "m_btnChinese": "Panel/Rows/LanguageRow/BtnChinese", "m_btnEnglish": "Panel/Rows/LanguageRow/BtnEnglish",
         "m_btnClose": "Panel/BtnClose", "m_transRows": "Panel/Rows", "m_panel": "Panel"}, [
         title,
         {"name": "Rows", "components": [full()], "children": [toggle_row("SoundRow", "UISetting_Music"), language]},
-        close], panel=(1800, 620)))
+        close], panel=(1800, 620))
+    tree["children"].append(key_panel(top, bottom))
+    write(tree)
+
+
+def key_binding_row():
+    """A line of the key panel: the action's name, its key and its pad button; pressing
+    either waits for the new one."""
+    name = label("Label", "", (340, 84), (-250, 0), 38)
+    name["components"][1]["fields"]["align"] = "left"
+    key = button("BtnKey", "", (70, 0), (230, 80), ON_TINT)
+    pad = button("BtnPad", "", (315, 0), (230, 80), LANGUAGE_TINT)
+    for b in (key, pad):
+        b["children"][0]["components"][1]["fields"]["fontSize"] = 36
+    return {"name": "KeyBindingRow", "components": [rect((860, 92))], "children": [name, key, pad]}
+
+
+def key_panel(top, bottom):
+    """The key panel, in place of the settings panel while it is open: a line per action
+    (made by the screen from the row template), what the last choice did, restore and back."""
+    title = label("Title", "KeyBinding_Title", (1000, 90), (0, 0), 60, CYAN)
+    title["components"][0] = top((1000, 90), (0, -70))
+    message = label("Message", "KeyBinding_Hint", (1600, 56), (0, 0), 38, GOLD)
+    message["components"][0] = bottom((1600, 56), (0, 205))
+    restore = button("BtnRestore", "KeyBinding_Restore", (0, 0), (460, 120))
+    restore["components"][0] = bottom((460, 120), (-260, 90))
+    back = button("BtnBack", "KeyBinding_Back", (0, 0), (400, 120), (0.6, 0.65, 0.72, 1))
+    back["components"][0] = bottom((400, 120), (260, 90))
+    return {"name": "KeyPanel", "active": False, "components": [rect((1800, 1050)), {"type": "Image", "fields": {
+        "color": PANEL, "cornerRadius": 36}}], "children": [
+        title, {"name": "Rows", "components": [full()]}, message, restore, back]}
 
 
 setting()

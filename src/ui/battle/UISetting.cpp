@@ -2,6 +2,7 @@
 
 #include "config/MultiLanguage.h"
 #include "fx/SoundMgr.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -34,8 +35,8 @@ constexpr float c_otherLanguageAlpha = 0.5f;
 // the close button below.
 constexpr int c_columns = 2;
 constexpr float c_columnOffset = 440.0f;
-constexpr float c_rowPitch = 140.0f;
-constexpr float c_rowsTop = 220.0f;
+constexpr float c_rowPitch = 132.0f;
+constexpr float c_rowsTop = 210.0f;
 constexpr float c_panelBottom = 190.0f;
 
 void setImageColor(Button* button, const glm::vec4& color) {
@@ -68,6 +69,12 @@ T* part(SceneObject& row, std::string_view path) {
 void UISetting::onCreate() {
   // The rows exist before the labels are localised, so theirs are localised with them.
   for (const SettingRow& row : settingRows()) buildRow(row);
+  if (SceneObject* keyPanel = gameObject().find("KeyPanel")) {
+    m_keyPanel = keyPanel->ref();
+    m_keys.build(*keyPanel, *gameObject().scene(), [this] { closeKeyBindings(); });
+  } else {
+    platform::log::error("UISetting: the screen has no KeyPanel; the keys cannot be changed");
+  }
   UIBevBase::onCreate();
   bind(m_btnSoundOpen.get(), [this] { onBtnSoundClick(true); });
   bind(m_btnSoundClose.get(), [this] { onBtnSoundClick(false); });
@@ -98,7 +105,9 @@ platform::SceneObject* UISetting::buildRow(const SettingRow& row) {
     return nullptr;
   }
   const bool bSlider = row.kind == SettingRow::Kind::SLIDER;
-  const std::string_view path = bSlider ? c_sliderRowTemplate : c_toggleRowTemplate;
+  const std::string_view path = bSlider                                ? c_sliderRowTemplate
+                                : row.kind == SettingRow::Kind::BUTTON ? c_buttonRowTemplate
+                                                                       : c_toggleRowTemplate;
   SceneObject* object = platform::TemplateLibrary::shared().instantiate(path, rows, *gameObject().scene());
   if (!object) return nullptr;  // the library has said why
   object->setName(std::string(row.labelKey));
@@ -119,6 +128,8 @@ platform::SceneObject* UISetting::buildRow(const SettingRow& row) {
     }
     bind(part<Button>(*object, "BtnLess"), [step] { step(-c_sliderStep); });
     bind(part<Button>(*object, "BtnMore"), [step] { step(c_sliderStep); });
+  } else if (row.kind == SettingRow::Kind::BUTTON) {
+    bind(part<Button>(*object, "BtnOpen"), [this, index] { choose(m_rows[index], 1); });
   } else {
     built.on = part<Button>(*object, "BtnOn");
     built.off = part<Button>(*object, "BtnOff");
@@ -137,6 +148,7 @@ void UISetting::choose(const BuiltRow& built, int value) {
 
 void UISetting::doShow() {
   UIBevBase::doShow();
+  closeKeyBindings();
   refreshSoundButtons();
   refreshLanguageButtons();
   refreshRows();
@@ -144,7 +156,36 @@ void UISetting::doShow() {
 
 void UISetting::doLanguageChange() {
   UIBevBase::doLanguageChange();
-  refreshRows();  // the values are shown as numbers, not keys
+  refreshRows();     // the values are shown as numbers, not keys
+  m_keys.refresh();  // and the keys by their names
+}
+
+bool UISetting::onBack() {
+  if (!keyBindingsOpen()) return UIBevBase::onBack();
+  // While the panel waits, Esc is the wait's: it cancels only that.
+  if (!m_keys.capturing()) closeKeyBindings();
+  return true;
+}
+
+void UISetting::onFrameTick(float) {
+  const platform::Input* input = platform::Input::current();
+  if (input && keyBindingsOpen()) m_keys.tick(*input);
+}
+
+bool UISetting::keyBindingsOpen() const { return m_keyPanel && m_keyPanel->activeSelf(); }
+
+void UISetting::openKeyBindings() {
+  SceneObject* keyPanel = m_keyPanel.get();
+  if (!keyPanel) return;
+  if (m_panel) m_panel->gameObject().setActive(false);
+  keyPanel->setActive(true);
+  m_keys.reset();
+}
+
+void UISetting::closeKeyBindings() {
+  m_keys.cancelCapture();
+  if (SceneObject* keyPanel = m_keyPanel.get()) keyPanel->setActive(false);
+  if (m_panel) m_panel->gameObject().setActive(true);
 }
 
 void UISetting::onBtnSoundClick(bool bOpen) {

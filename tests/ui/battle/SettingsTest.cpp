@@ -1,7 +1,10 @@
 #include "GameFixture.h"
 #include "PBHandlerBattleCache.pb.h"
+#include "actors/CameraFollow.h"
 #include "config/MultiLanguage.h"
 #include "core/HandlerMgr.h"
+#include "fx/FeedbackSettings.h"
+#include "fx/ScreenShake.h"
 #include "fx/SoundMgr.h"
 #include "levels/HandlerCheckpoint.h"
 #include "persist/MessageText.h"
@@ -265,11 +268,20 @@ TEST_F(Settings, ANewRowIsOneEntryLaidOutAfterTheOthers) {
   EXPECT_EQ(screen.rowCount(), before + 1);
   EXPECT_EQ(screen.rowObject(before), object);
   EXPECT_EQ(text(*object, "Label"), MultiLanguage::LC("UISetting_Music"));
-  // Two to a line: a fifth row opens a third line and the panel grows.
-  const auto* layout = object->getComponent<platform::RectLayout>();
-  const auto* first = screen.rowObject(0)->getComponent<platform::RectLayout>();
-  EXPECT_EQ(layout->anchoredPosition().x, first->anchoredPosition().x);
-  EXPECT_LT(layout->anchoredPosition().y, first->anchoredPosition().y);
+  // Two to a line: a row takes the second place of a line, or opens a new line and the
+  // panel grows. Two rows more show both, whichever count the screen has.
+  SceneObject* second = screen.addRow(row);
+  ASSERT_NE(second, nullptr);
+  const auto at = [&screen](std::size_t i) { return screen.rowObject(i)->getComponent<platform::RectLayout>(); };
+  for (const std::size_t i : {before, before + 1}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(at(i)->anchoredPosition().x, at(i % 2)->anchoredPosition().x);
+    if (i % 2 == 0) {
+      EXPECT_LT(at(i)->anchoredPosition().y, at(i - 1)->anchoredPosition().y);
+    } else {
+      EXPECT_EQ(at(i)->anchoredPosition().y, at(i - 1)->anchoredPosition().y);
+    }
+  }
   EXPECT_GT(screen.m_panel->sizeDelta().y, panelHeight);
 
   auto* off = object->find("BtnOff")->getComponent<Button>();
@@ -278,6 +290,77 @@ TEST_F(Settings, ANewRowIsOneEntryLaidOutAfterTheOthers) {
   EXPECT_EQ(off->getComponent<platform::Image>()->color(), glm::vec4(1, 1, 1, 1));
   object->find("BtnOn")->getComponent<Button>()->click();
   EXPECT_EQ(g_testToggle, 1);
+}
+
+TEST_F(Settings, EachFeedbackRowShowsAndSetsItsSwitchRememberedAcrossAReopen) {
+  launch();
+  UISetting& screen = openSettings();
+  for (const FeedbackSettings::Row& row : FeedbackSettings::c_rows) {
+    SCOPED_TRACE(row.labelKey);
+    SceneObject* object = screen.gameObject().find("Panel/Rows/" + std::string(row.labelKey));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(text(*object, "Label"), MultiLanguage::LC(row.labelKey));
+    auto* on = object->find("BtnOn")->getComponent<Button>();
+    auto* off = object->find("BtnOff")->getComponent<Button>();
+    // The stored default is what the row shows at first.
+    EXPECT_EQ(on->getComponent<platform::Image>()->color(),
+              row.byDefault ? glm::vec4(1, 1, 1, 1) : glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    (row.byDefault ? off : on)->click();
+    EXPECT_EQ(FeedbackSettings::enabled(row.toggle), !row.byDefault);
+    EXPECT_EQ(PrefsStore::shared().getInt(row.prefKey, -1), row.byDefault ? 0 : 1);
+  }
+  step();
+
+  restartGame();
+  step();
+  UISetting& again = openSettings();
+  for (const FeedbackSettings::Row& row : FeedbackSettings::c_rows) {
+    SCOPED_TRACE(row.labelKey);
+    EXPECT_EQ(FeedbackSettings::enabled(row.toggle), !row.byDefault);
+    const auto* on = again.gameObject().find("Panel/Rows/" + std::string(row.labelKey) + "/BtnOn");
+    EXPECT_EQ(on->getComponent<platform::Image>()->color(),
+              row.byDefault ? glm::vec4(0.5f, 0.5f, 0.5f, 1) : glm::vec4(1, 1, 1, 1));
+  }
+}
+
+TEST_F(Settings, TheLowEffectsRowTakesEffectOnTheNextShakeAndFragments) {
+  launch();
+  UISetting& screen = openSettings();
+  SceneObject& preset = *screen.gameObject().find("Panel/Rows/Setting_LowEffects");
+  CameraFollow* rig = CameraFollow::Instance();
+  ASSERT_NE(rig, nullptr);
+
+  rig->shake(ScreenShake::c_crystalHit);
+  EXPECT_GT(rig->screenShake().amount(), 0.0f) << "the shake is on by default";
+  EXPECT_EQ(FeedbackSettings::particleCount(10), 10u);
+
+  preset.find("BtnOn")->getComponent<Button>()->click();
+  const float before = rig->screenShake().amount();
+  rig->shake(ScreenShake::c_crystalHit);
+  EXPECT_EQ(rig->screenShake().amount(), before) << "the preset stops the shake whatever its own row says";
+  EXPECT_TRUE(FeedbackSettings::enabled(FeedbackSettings::Toggle::SCREEN_SHAKE));
+  EXPECT_EQ(FeedbackSettings::particleCount(10), 5u);
+  EXPECT_FALSE(FeedbackSettings::afterImages());
+
+  preset.find("BtnOff")->getComponent<Button>()->click();
+  rig->shake(ScreenShake::c_crystalHit);
+  EXPECT_GT(rig->screenShake().amount(), before);
+}
+
+TEST_F(Settings, TheShippedRowsFitTheCanvas) {
+  launch();
+  UISetting& screen = openSettings();
+  // Every row, the keys row last, lies inside the panel, and the panel inside 1920×1080.
+  const auto panel = platform::RectLayout::placementOf(screen.m_panel->gameObject());
+  EXPECT_LE(panel.rect.size().y, 1080.0f);
+  ASSERT_NE(screen.gameObject().find("Panel/Rows/Setting_KeyBindings/BtnOpen"), nullptr);
+  const std::size_t rows = screen.rowCount();
+  ASSERT_EQ(rows, 2 + settingRows().size());
+  const auto* last = screen.rowObject(rows - 1)->getComponent<platform::RectLayout>();
+  const float lastBottom = -last->anchoredPosition().y + last->sizeDelta().y / 2.0f;
+  const auto* close = screen.m_btnClose->getComponent<platform::RectLayout>();
+  const float closeTop = panel.rect.size().y - (close->anchoredPosition().y + close->sizeDelta().y / 2.0f);
+  EXPECT_LT(lastBottom, closeTop) << "the last row stays above the close button";
 }
 
 TEST_F(Settings, TheCloseButtonReturnsToTheMenu) {
