@@ -9,7 +9,8 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "screens")
-PANEL = [0.13, 0.17, 0.25, 0.96]
+# Panels are opaque: the screen behind a panel never shows through its text.
+PANEL = [0.13, 0.17, 0.25, 1]
 SHADE = [0.02, 0.03, 0.06, 0.78]
 CYAN = [0.55, 0.95, 1, 1]
 WHITE = [0.92, 0.96, 1, 1]
