@@ -138,8 +138,18 @@ void UIBattle::buildPropsStore() {
 
 void UIBattle::doShow() {
   UIBevBase::doShow();
-  setUIMode(true);
+  // Coming up (a new run, a revive, a resumed run) starts no level: no banner here. A
+  // resumed run is put between levels by its caller, and the coming level's banner shows
+  // when the next-level button starts it.
+  applyMode(true);
   refreshSkillIcon();
+}
+
+platform::Button* UIBattle::defaultFocus() {
+  // Between levels the HUD's one way on is the next level: Enter starts it, and the store
+  // is a move away.
+  Button* next = m_btnNextLevel.get();
+  return !m_bIsBattleMode && next ? next : nullptr;
 }
 
 void UIBattle::refreshSkillIcon() {
@@ -172,6 +182,17 @@ void UIBattle::setPlacingMode(bool bValue) {
 }
 
 void UIBattle::setUIMode(bool bValue) {
+  applyMode(bValue);
+  if (!bValue) return;
+  // A level starts: its banner shows.
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  const int level = checkpoint ? checkpoint->CurrLevel() : 0;
+  if (FadingBanner* banner = m_levelBanner.get(); banner && level > 0) {
+    banner->show(levelText(level), isBossLevel(level) ? c_bossColor : c_normalColor);
+  }
+}
+
+void UIBattle::applyMode(bool bValue) {
   m_bIsBattleMode = bValue;
   setActive(m_btnAtk, bValue);
   setActive(m_btnAttachSkill, bValue);
@@ -182,22 +203,17 @@ void UIBattle::setUIMode(bool bValue) {
   setActive(m_btnRecoverProps, !bValue);
   setActive(m_gbPropsInfo, !bValue);
   setActive(m_textNextLevel, !bValue);
-  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  const int level = checkpoint ? checkpoint->CurrLevel() : 0;
-  if (!bValue) {
-    if (TextLabel* label = m_textNextLevel.get()) {
-      glm::vec4 color;
-      label->setText(comingLevelText(level + 1, color));
-      label->setColor(color);
-    }
-  } else if (level > 0 && level != m_bannerLevel) {
-    // A level starts: its banner shows once.
-    m_bannerLevel = level;
-    if (FadingBanner* banner = m_levelBanner.get()) {
-      banner->show(levelText(level), isBossLevel(level) ? c_bossColor : c_normalColor);
-    }
-  }
+  if (!bValue) showComingLevel();
   refreshUPgradeCrystalInfo();
+}
+
+void UIBattle::showComingLevel() {
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  TextLabel* label = m_textNextLevel.get();
+  if (!label) return;
+  glm::vec4 color;
+  label->setText(comingLevelText((checkpoint ? checkpoint->CurrLevel() : 0) + 1, color));
+  label->setColor(color);
 }
 
 void UIBattle::hideInterval() {
