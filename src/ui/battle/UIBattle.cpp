@@ -25,6 +25,7 @@
 #include "ui/FadingBanner.h"
 #include "ui/UIMgr.h"
 #include "ui/battle/BtnAtk.h"
+#include "ui/battle/FirstRunHints.h"
 #include "ui/UITextTip.h"
 #include "ui/battle/PropsCommands.h"
 #include "ui/battle/WidgetCopy.h"
@@ -143,6 +144,20 @@ void UIBattle::doShow() {
   // when the next-level button starts it.
   applyMode(true);
   refreshSkillIcon();
+}
+
+void UIBattle::doLanguageChange() {
+  UIBevBase::doLanguageChange();
+  // The labels the HUD fills itself were authored empty: fill them again in the new
+  // language, as a change from the pause screen's settings leaves the HUD in sight.
+  refreshPlayerInfo();
+  refreshUPgradeCrystalInfo();
+  if (const PlayerPropsType* props = PlayerPropsConfig::Instance().findPlayerPropsType(m_currSelectPropsId)) {
+    setText(m_textPropsInfo, MultiLanguage::LC(props->m_des));
+    setText(m_textPropsCost, std::to_string(props->m_cost));
+  }
+  if (!m_bIsBattleMode) showComingLevel();
+  if (FirstRunHints* hints = gameObject().getComponentInChildren<FirstRunHints>(true)) hints->refreshText();
 }
 
 platform::Button* UIBattle::defaultFocus() {

@@ -65,6 +65,8 @@ class UIBattle : public UIBevBase, public IBattleHud, public SingleInstance<UIBa
   void setPlacingMode(bool bValue) override;
   void doShow() override;
   void doHide() override;
+  /// Localises the authored labels again and fills the HUD's own texts in the new language.
+  void doLanguageChange() override;
   /// Between levels: the next-level button.
   platform::Button* defaultFocus() override;
 
