@@ -159,11 +159,14 @@ def menu():
                 "raycastTarget": False, "preserveAspect": True}}]},
                 {"name": "Marker", "active": False, "components": [rect((260, 12), (0, -112)), {
                     "type": "Image", "fields": {"color": CYAN, "raycastTarget": False, "cornerRadius": 6}}]}]})
+    # A price names its currency: the crystal's icon stands before the cost.
     price = lambda name, key, pos, color: dict(button(name, key, pos, (420, 120), color), children=[
-        {"name": "Label", "components": [rect((260, 100), (-70, 0)), {"type": "TextLabel", "fields": {
+        {"name": "Label", "components": [rect((230, 100), (-85, 0)), {"type": "TextLabel", "fields": {
             "text": key, "fontSize": 42, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
             "shrinkToFit": True, "minFontSize": 28}}]},
-        {"name": "Cost", "components": [rect((140, 100), (130, 0)), {"type": "TextLabel", "fields": {
+        {"name": "Icon", "components": [rect((56, 56), (60, 0)), {"type": "Image", "fields": {
+            "sprite": "SpriteAtlas/Icons:item_crystal", "raycastTarget": False, "preserveAspect": True}}]},
+        {"name": "Cost", "components": [rect((110, 100), (145, 0)), {"type": "TextLabel", "fields": {
             "text": "0", "fontSize": 42, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
             "shrinkToFit": True, "minFontSize": 28}}]}])
     tree["children"] = keep + [
