@@ -9,7 +9,8 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "screens")
-PANEL = [0.13, 0.17, 0.25, 0.96]
+# Panels are opaque: the screen behind a panel never shows through its text.
+PANEL = [0.13, 0.17, 0.25, 1]
 SHADE = [0.02, 0.03, 0.06, 0.78]
 CYAN = [0.55, 0.95, 1, 1]
 WHITE = [0.92, 0.96, 1, 1]
@@ -54,19 +55,26 @@ def write(tree):
 
 
 def settlement(name, title, extra_fields, extra_children):
+    """A settlement: the title, the screen's own lines, then the kills, gold and crystals
+    and the button. The panel is as tall as its lines: without lines of its own (the
+    victory) it is shorter, with no gap under the title."""
     fields = {"m_textKillCount": "Panel/Kills", "m_textGoldNum": "Panel/GoldNum",
               "m_textCrystalNum": "Panel/CrystalNum", "m_btnSettlement": "Panel/BtnSettlement",
               "m_btnToMain": "Panel/BtnToMain"}
     fields.update(extra_fields)
-    children = [label("Title", title, (1000, 110), (0, 300), 72, CYAN)] + extra_children + [
-        label("Kills", "UIDeadSettlement_Kills", (900, 60), (0, 60)),
-        label("GoldLabel", "UISettlement_Gold", (360, 60), (-220, -30), 40, GOLD),
-        label("GoldNum", "0", (360, 60), (200, -30), 48, GOLD),
-        label("CrystalLabel", "UISettlement_Crystal", (360, 60), (-220, -110), 40, CYAN),
-        label("CrystalNum", "0", (360, 60), (200, -110), 48, CYAN),
-        button("BtnSettlement", "UISettlement_Settle", (0, -270)),
-        button("BtnToMain", "UISettlement_ToMain", (0, -270))]
-    write(screen(name, name, fields, children))
+    room = 75 * (2 - len(extra_children))  # the height of the lines a screen leaves out
+    height = 760 - room
+    top = height // 2 - 80
+    lift = room // 2  # the panel's bottom, and the rows above it, rise by half of it
+    children = [label("Title", title, (1000, 110), (0, top), 72, CYAN)] + extra_children + [
+        label("Kills", "UIDeadSettlement_Kills", (900, 60), (0, 60 + lift)),
+        label("GoldLabel", "UISettlement_Gold", (360, 60), (-220, -30 + lift), 40, GOLD),
+        label("GoldNum", "0", (360, 60), (200, -30 + lift), 48, GOLD),
+        label("CrystalLabel", "UISettlement_Crystal", (360, 60), (-220, -110 + lift), 40, CYAN),
+        label("CrystalNum", "0", (360, 60), (200, -110 + lift), 48, CYAN),
+        button("BtnSettlement", "UISettlement_Settle", (0, -270 + lift)),
+        button("BtnToMain", "UISettlement_ToMain", (0, -270 + lift))]
+    write(screen(name, name, fields, children, panel=(1200, height)))
 
 
 write(screen("UIRevive", "UIRevive", {
@@ -151,11 +159,14 @@ def menu():
                 "raycastTarget": False, "preserveAspect": True}}]},
                 {"name": "Marker", "active": False, "components": [rect((260, 12), (0, -112)), {
                     "type": "Image", "fields": {"color": CYAN, "raycastTarget": False, "cornerRadius": 6}}]}]})
+    # A price names its currency: the crystal's icon stands before the cost.
     price = lambda name, key, pos, color: dict(button(name, key, pos, (420, 120), color), children=[
-        {"name": "Label", "components": [rect((260, 100), (-70, 0)), {"type": "TextLabel", "fields": {
+        {"name": "Label", "components": [rect((230, 100), (-85, 0)), {"type": "TextLabel", "fields": {
             "text": key, "fontSize": 42, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
             "shrinkToFit": True, "minFontSize": 28}}]},
-        {"name": "Cost", "components": [rect((140, 100), (130, 0)), {"type": "TextLabel", "fields": {
+        {"name": "Icon", "components": [rect((56, 56), (60, 0)), {"type": "Image", "fields": {
+            "sprite": "SpriteAtlas/Icons:item_crystal", "raycastTarget": False, "preserveAspect": True}}]},
+        {"name": "Cost", "components": [rect((110, 100), (145, 0)), {"type": "TextLabel", "fields": {
             "text": "0", "fontSize": 42, "color": [0.04, 0.12, 0.18, 1], "raycastTarget": False,
             "shrinkToFit": True, "minFontSize": 28}}]}])
     tree["children"] = keep + [

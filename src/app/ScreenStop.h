@@ -37,6 +37,9 @@ class ScreenStop {
   /// The screen opened and the picture has been taken (or failed): the run may stop.
   bool done() const;
   bool screenOpened() const { return m_bOpened; }
+  /// The screen opened and its picture is still to come: the run goes on until it is
+  /// taken, even when what it played has ended (a level run that stops at its settlement).
+  bool waitsForPicture() const { return m_bOpened && !done(); }
 
  private:
   void watch();

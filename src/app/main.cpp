@@ -45,7 +45,8 @@ struct StopContext {
 };
 bool runOver(void* context) {
   const auto* run = static_cast<StopContext*>(context);
-  return run->input->quitRequested() || (run->runner && run->runner->finished()) ||
+  const bool pictureDue = run->screenStop && run->screenStop->waitsForPicture();
+  return run->input->quitRequested() || (run->runner && run->runner->finished() && !pictureDue) ||
          (run->screenStop && run->screenStop->done()) || run->replay->stopNow();
 }
 

@@ -7,6 +7,9 @@
 #include "config/HeroConfig.h"
 #include "config/PlayerPropsConfig.h"
 #include "config/SkillConfig.h"
+#include "core/HandlerMgr.h"
+#include "persist/MessageText.h"
+#include "platform/prefs/PrefsStore.h"
 
 namespace cg::test {
 
@@ -15,6 +18,13 @@ void GameFixture::buildScene() { ASSERT_TRUE(app::buildGameScene(engine())); }
 void GameFixture::restartGame() {
   reboot();
   buildScene();
+}
+
+void GameFixture::restartWithSuspendedRun() {
+  platform::PrefsStore::shared().setString(HandlerMgr::m_strBattleCache, persist::writeMessageText(makeRestorableRun()));
+  step();
+  restartGame();
+  step();
 }
 
 MsgPB::AllHandlerCache makeRestorableRun() {

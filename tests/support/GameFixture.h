@@ -16,6 +16,9 @@ class GameFixture : public GameEngineFixture {
   void buildScene();
   /// Restarts the engine on the same data folder and builds the scene again.
   void restartGame();
+  /// Stores `makeRestorableRun()` as the suspended run and restarts the game on it: the
+  /// main menu then offers the last-battle button.
+  void restartWithSuspendedRun();
 };
 
 /// A suspended run that the shipped configuration can restore: level 7, crystal level 3,

@@ -6,6 +6,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/UIBevBase.h"
 #include "ui/UIMgr.h"
@@ -192,6 +193,23 @@ TEST_F(GameScreens, TheTransitionDotsCycleNoFasterThanEveryThreeTenths) {
     if (i > 1) {
       EXPECT_GE(when[i] - when[i - 1], 0.3 - 1e-6) << i;
     }
+  }
+}
+
+TEST_F(GameScreens, PanelsOverAnotherScreenAreOpaque) {
+  // The settings over the menu, the revive and settlements over the battle: the screen
+  // behind must not show through a panel's text.
+  buildScene();
+  step();
+  for (const std::string_view name : {UIMgr::UI_NAME_SETTING, UIMgr::UI_NAME_REVIVE, UIMgr::UI_NAME_DEAD_SETTLEMENT,
+                           UIMgr::UI_NAME_VICTORY_SETTLEMENT, UIMgr::UI_NAME_CODEX}) {
+    SceneObject* screen = UIMgr::Instance()->findUIObject(name);
+    ASSERT_NE(screen, nullptr) << name;
+    SceneObject* panel = screen->find("Panel");
+    ASSERT_NE(panel, nullptr) << name;
+    const auto* image = panel->getComponent<platform::Image>();
+    ASSERT_NE(image, nullptr) << name;
+    EXPECT_EQ(image->color().a, 1.0f) << name;
   }
 }
 

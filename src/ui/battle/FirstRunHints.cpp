@@ -118,13 +118,17 @@ void FirstRunHints::show(FirstRunHint hint) {
   HintBook::markShown(hint);
   m_shown[static_cast<std::size_t>(hint)] = true;
   m_showing = hint;
-  const platform::Input* input = platform::Input::current();
-  if (platform::TextLabel* text = m_text.get()) {
-    text->setText(MultiLanguage::LC(textKey(hint, input && input->isTouch())));
-  }
+  refreshText();
   if (platform::SceneObject* bubble = m_bubble.get()) bubble->setActive(true);
   m_fade.restart(engine().clock().gameTime());
   setAlpha(1.0f);
+}
+
+void FirstRunHints::refreshText() {
+  platform::TextLabel* text = m_text.get();
+  if (!text || !m_showing) return;
+  const platform::Input* input = platform::Input::current();
+  text->setText(MultiLanguage::LC(textKey(*m_showing, input && input->isTouch())));
 }
 
 void FirstRunHints::setAlpha(float alpha) {

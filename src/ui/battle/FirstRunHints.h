@@ -45,6 +45,9 @@ class FirstRunHints : public platform::Component {
 
   /// The hint in the bubble now, if any.
   std::optional<FirstRunHint> showing() const { return m_showing; }
+  /// Puts the text of the hint in the bubble in the current language (after a language
+  /// change, which would otherwise leave the bubble with its authored, empty text).
+  void refreshText();
 
   /// Template fields: the bubble (shown while a hint is up), its background and its label.
   platform::Ref<platform::SceneObject> m_bubble;

@@ -25,6 +25,7 @@
 #include "ui/FadingBanner.h"
 #include "ui/UIMgr.h"
 #include "ui/battle/BtnAtk.h"
+#include "ui/battle/FirstRunHints.h"
 #include "ui/UITextTip.h"
 #include "ui/battle/PropsCommands.h"
 #include "ui/battle/WidgetCopy.h"
@@ -138,8 +139,32 @@ void UIBattle::buildPropsStore() {
 
 void UIBattle::doShow() {
   UIBevBase::doShow();
-  setUIMode(true);
+  // Coming up (a new run, a revive, a resumed run) starts no level: no banner here. A
+  // resumed run is put between levels by its caller, and the coming level's banner shows
+  // when the next-level button starts it.
+  applyMode(true);
   refreshSkillIcon();
+}
+
+void UIBattle::doLanguageChange() {
+  UIBevBase::doLanguageChange();
+  // The labels the HUD fills itself were authored empty: fill them again in the new
+  // language, as a change from the pause screen's settings leaves the HUD in sight.
+  refreshPlayerInfo();
+  refreshUPgradeCrystalInfo();
+  if (const PlayerPropsType* props = PlayerPropsConfig::Instance().findPlayerPropsType(m_currSelectPropsId)) {
+    setText(m_textPropsInfo, MultiLanguage::LC(props->m_des));
+    setText(m_textPropsCost, std::to_string(props->m_cost));
+  }
+  if (!m_bIsBattleMode) showComingLevel();
+  if (FirstRunHints* hints = gameObject().getComponentInChildren<FirstRunHints>(true)) hints->refreshText();
+}
+
+platform::Button* UIBattle::defaultFocus() {
+  // Between levels the HUD's one way on is the next level: Enter starts it, and the store
+  // is a move away.
+  Button* next = m_btnNextLevel.get();
+  return !m_bIsBattleMode && next ? next : nullptr;
 }
 
 void UIBattle::refreshSkillIcon() {
@@ -172,6 +197,17 @@ void UIBattle::setPlacingMode(bool bValue) {
 }
 
 void UIBattle::setUIMode(bool bValue) {
+  applyMode(bValue);
+  if (!bValue) return;
+  // A level starts: its banner shows.
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  const int level = checkpoint ? checkpoint->CurrLevel() : 0;
+  if (FadingBanner* banner = m_levelBanner.get(); banner && level > 0) {
+    banner->show(levelText(level), isBossLevel(level) ? c_bossColor : c_normalColor);
+  }
+}
+
+void UIBattle::applyMode(bool bValue) {
   m_bIsBattleMode = bValue;
   setActive(m_btnAtk, bValue);
   setActive(m_btnAttachSkill, bValue);
@@ -182,22 +218,17 @@ void UIBattle::setUIMode(bool bValue) {
   setActive(m_btnRecoverProps, !bValue);
   setActive(m_gbPropsInfo, !bValue);
   setActive(m_textNextLevel, !bValue);
-  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
-  const int level = checkpoint ? checkpoint->CurrLevel() : 0;
-  if (!bValue) {
-    if (TextLabel* label = m_textNextLevel.get()) {
-      glm::vec4 color;
-      label->setText(comingLevelText(level + 1, color));
-      label->setColor(color);
-    }
-  } else if (level > 0 && level != m_bannerLevel) {
-    // A level starts: its banner shows once.
-    m_bannerLevel = level;
-    if (FadingBanner* banner = m_levelBanner.get()) {
-      banner->show(levelText(level), isBossLevel(level) ? c_bossColor : c_normalColor);
-    }
-  }
+  if (!bValue) showComingLevel();
   refreshUPgradeCrystalInfo();
+}
+
+void UIBattle::showComingLevel() {
+  const HandlerCheckpoint* checkpoint = HandlerCheckpoint::Instance();
+  TextLabel* label = m_textNextLevel.get();
+  if (!label) return;
+  glm::vec4 color;
+  label->setText(comingLevelText((checkpoint ? checkpoint->CurrLevel() : 0) + 1, color));
+  label->setColor(color);
 }
 
 void UIBattle::hideInterval() {

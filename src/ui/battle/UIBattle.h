@@ -57,6 +57,7 @@ class UIBattle : public UIBevBase, public IBattleHud, public SingleInstance<UIBa
   /// The text naming level `n` (boss levels say so).
   static std::string levelText(int n);
 
+  /// Battle mode (true: a level starts, and its banner shows) or between levels.
   void setUIMode(bool bValue) override;
   void hideInterval() override;
   bool isBattleMode() const override { return m_bIsBattleMode; }
@@ -64,6 +65,10 @@ class UIBattle : public UIBevBase, public IBattleHud, public SingleInstance<UIBa
   void setPlacingMode(bool bValue) override;
   void doShow() override;
   void doHide() override;
+  /// Localises the authored labels again and fills the HUD's own texts in the new language.
+  void doLanguageChange() override;
+  /// Between levels: the next-level button.
+  platform::Button* defaultFocus() override;
 
   /// The selected prop type's id, 0 when none.
   int CurrSelectPropsId() const { return m_currSelectPropsId; }
@@ -110,7 +115,11 @@ class UIBattle : public UIBevBase, public IBattleHud, public SingleInstance<UIBa
   void onFrameTick(float deltaTime) override;
 
  private:
+  /// Shows the controls of battle mode or of between levels, without a banner.
+  void applyMode(bool bValue);
   void buildPropsStore();
+  /// The coming level's line (red with the boss text on boss levels).
+  void showComingLevel();
   void refreshPlayerInfo();
   void refreshUPgradeCrystalInfo();
   void refreshSkillIcon();
@@ -126,7 +135,6 @@ class UIBattle : public UIBevBase, public IBattleHud, public SingleInstance<UIBa
   IActiveSkill* m_attachSkill = nullptr;
   float m_attachSkillCd = 0.0f;
   double m_lastFlickerTime = 0.0;
-  int m_bannerLevel = 0;
   std::vector<platform::HookList<>::Token> m_listTokens;
 };
 

@@ -3,6 +3,7 @@
 #include "actors/HandlerPlayer.h"
 #include "config/MobConfig.h"
 #include "config/MultiLanguage.h"
+#include "config/PlayerPropsConfig.h"
 #include "persist/HintBook.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -124,6 +125,35 @@ TEST_F(FirstRunHintsTest, AHintOnceShownStaysShownWhileTheOthersStillCome) {
   EXPECT_EQ(hints().showing(), std::nullopt);
   const std::set<H> seen = watch(3.0);
   EXPECT_EQ(seen, (std::set<H>{H::ATTACK})) << "move was seen in the first session";
+}
+
+TEST_F(FirstRunHintsTest, ALanguageChangeRefillsTheHintAndTheHudsOwnTexts) {
+  // As the settings opened from the pause screen do, with the HUD in sight.
+  const auto switchTo = [](int language) {
+    MultiLanguage::setCurrLanguageIndex(language);
+    UIMgr::Instance()->doLanguageChange();
+  };
+  const auto label = [](const char* path) {
+    return UIBattle::Instance()->gameObject().find(path)->getComponent<platform::TextLabel>()->text();
+  };
+  startRun();
+  ASSERT_EQ(hints().showing(), H::MOVE);
+  switchTo(MultiLanguage::c_english);
+  const std::string english = MultiLanguage::LC(FirstRunHints::textKey(H::MOVE, false));
+  ASSERT_FALSE(english.empty());
+  EXPECT_EQ(bubbleText(), english);
+
+  UIBattle::Instance()->setUIMode(false);
+  switchTo(MultiLanguage::c_chinese);
+  glm::vec4 color;
+  EXPECT_EQ(label("TextNextLevel"), UIBattle::comingLevelText(2, color));
+  const PlayerPropsType* selected =
+      PlayerPropsConfig::Instance().findPlayerPropsType(UIBattle::Instance()->currSelectPropsId());
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(label("PropsInfo/Info"), MultiLanguage::LC(selected->m_des));
+  EXPECT_EQ(label("PropsInfo/Cost"), std::to_string(selected->m_cost));
+  EXPECT_FALSE(label("UpgradeCrystal/Info").empty());
+  EXPECT_FALSE(label("UpgradeCrystal/Cost").empty());
 }
 
 TEST_F(FirstRunHintsTest, EveryHintHasATextInBothLanguages) {

@@ -3,16 +3,20 @@
 #include "actors/PlayerBev.h"
 #include "config/HeroConfig.h"
 #include "config/ItemConfig.h"
+#include "levels/HandlerCheckpoint.h"
 #include "persist/HandlerItem.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/FadingBanner.h"
 #include "ui/InputBindings.h"
 #include "ui/UIFocus.h"
 #include "ui/UIMgr.h"
 #include "ui/battle/UIAttachSkill.h"
+#include "ui/battle/UIBattle.h"
 #include "ui/battle/UIDeadSettlement.h"
 #include "ui/battle/UIRevive.h"
 #include "ui/battle/UIStartSelect.h"
@@ -190,6 +194,23 @@ TEST_F(KeyboardFocusTest, TheReviveScreenAndTheSettlementWorkFromTheKeyboard) {
   EXPECT_TRUE(shown(UIMgr::UI_NAME_START_SELECT));
   step();
   EXPECT_EQ(focused(), "BtnStart");
+}
+
+TEST_F(KeyboardFocusTest, AResumedRunComesBackOnTheNextLevelButtonAndOnlyTheComingLevelHasABanner) {
+  restartWithSuspendedRun();
+  ASSERT_TRUE(menu().m_btnLastBattle->gameObject().activeSelf());
+  menu().m_btnLastBattle->click();
+  step();
+  UIBattle& hud = *UIBattle::Instance();
+  ASSERT_FALSE(hud.isBattleMode());
+  FadingBanner& banner = *hud.m_levelBanner;
+  EXPECT_FALSE(banner.gameObject().activeSelf()) << "level 7 was cleared before the run was left";
+  EXPECT_EQ(focused(), "BtnNextLevel");
+
+  tap(SDL_SCANCODE_RETURN);
+  ASSERT_EQ(HandlerCheckpoint::Instance()->CurrLevel(), 8);
+  ASSERT_TRUE(banner.gameObject().activeSelf());
+  EXPECT_EQ(banner.m_text->text(), UIBattle::levelText(8));
 }
 
 TEST_F(KeyboardFocusTest, TheGamepadDrivesTheSameCommandsAsTheKeyboard) {

@@ -1,4 +1,3 @@
-#include "PBHandlerBattleCache.pb.h"
 #include "PlayerFixture.h"
 #include "actors/PlayerBev.h"
 #include "config/HeroAttrConfig.h"
@@ -9,7 +8,6 @@
 #include "persist/CacheData.h"
 #include "persist/CacheKey.h"
 #include "persist/HandlerItem.h"
-#include "persist/MessageText.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneObject.h"
@@ -107,10 +105,7 @@ TEST_F(MainMenuTest, TheLastBattleButtonResumesTheSuspendedRunBetweenLevels) {
   UIMgr::Instance()->showUI(UIMgr::UI_NAME_START_SELECT);
   EXPECT_FALSE(menu().m_btnLastBattle->gameObject().activeSelf());
 
-  platform::PrefsStore::shared().setString(HandlerMgr::m_strBattleCache, persist::writeMessageText(makeRestorableRun()));
-  step();
-  restartGame();
-  step();
+  restartWithSuspendedRun();
   ASSERT_TRUE(menu().m_btnLastBattle->gameObject().activeSelf());
   menu().m_btnLastBattle->click();
   step();
