@@ -106,6 +106,10 @@ void UIStartSelect::doLanguageChange() {
 }
 
 platform::Button* UIStartSelect::defaultFocus() {
+  // With a run suspended, Enter plays it on rather than starting a new run over it.
+  if (platform::Button* lastBattle = m_btnLastBattle.get(); lastBattle && lastBattle->gameObject().activeSelf()) {
+    return lastBattle;
+  }
   platform::SceneObject* start = gameObject().find("BtnStart");
   return start ? start->getComponent<platform::Button>() : nullptr;
 }

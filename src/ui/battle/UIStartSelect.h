@@ -28,7 +28,8 @@ class UIStartSelect : public UIBevBase, public SingleInstance<UIStartSelect> {
   void doShow() override;
   /// Localises the labels again and fills in the crystals and the price again.
   void doLanguageChange() override;
-  /// The keyboard focus starts on the start button.
+  /// The keyboard focus starts on the last-battle button while a run is suspended, else
+  /// on the start button.
   platform::Button* defaultFocus() override;
   /// Starts a new run: the menu hides, level 1 starts, the hero spawns, the HUD shows.
   void onBtnStartClick();

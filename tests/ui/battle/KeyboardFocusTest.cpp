@@ -199,8 +199,11 @@ TEST_F(KeyboardFocusTest, TheReviveScreenAndTheSettlementWorkFromTheKeyboard) {
 TEST_F(KeyboardFocusTest, AResumedRunComesBackOnTheNextLevelButtonAndOnlyTheComingLevelHasABanner) {
   restartWithSuspendedRun();
   ASSERT_TRUE(menu().m_btnLastBattle->gameObject().activeSelf());
-  menu().m_btnLastBattle->click();
   step();
+  // With a run suspended the menu's focus is on playing it on, so Enter never starts a
+  // new run over it.
+  EXPECT_EQ(focused(), "BtnLastBattle");
+  tap(SDL_SCANCODE_RETURN);
   UIBattle& hud = *UIBattle::Instance();
   ASSERT_FALSE(hud.isBattleMode());
   FadingBanner& banner = *hud.m_levelBanner;
