@@ -116,21 +116,24 @@ def check_progress(rows, kinds, events, ended_by_itself, state):
 
     before = state["crystals"]
     if before is not None and crystals is not None:
+        # The revive's price and the settlement's crystals are each saved with what they
+        # change; the log names them just before (the settlement's line may also come a
+        # frame after its save).
+        settled = events["settled"]
         spent = [0, REVIVE_CRYSTALS] if events["revive_crystals"] else [0]
-        paid = [0] if events["settled"] is None else [0, events["settled"]]
         if ended_by_itself:  # a run that ended by itself saved all it did
             spent = spent[-1:]
-            paid = paid[-1:]
         change = crystals - before
-        allowed = {p - s for p in paid for s in spent}
-        unlogged_settlement = events["settled"] is None and not ended_by_itself and change > 0
-        if change not in allowed and not unlogged_settlement:
+        unpaid = set() if ended_by_itself and settled is not None else {-s for s in spent}
+        paid = {settled - s for s in spent} if settled is not None else set()
+        is_unpaid = change in unpaid
+        is_paid = change in paid or (settled is None and not ended_by_itself and not is_unpaid)
+        if not is_paid and not is_unpaid:
             problems.append("the crystals went from %d to %d; the run's log allows a change of %s" %
-                            (before, crystals, sorted(allowed)))
-        settled_now = change > 0
-        if settled_now and RUN_KEY in rows:
+                            (before, crystals, sorted(paid | unpaid)))
+        if is_paid and not is_unpaid and RUN_KEY in rows:
             problems.append("the settlement's crystals were paid but the run is still stored")
-        if state["run"] and RUN_KEY not in rows and not settled_now and events["settled"] != 0:
+        if is_unpaid and not is_paid and state["run"] and RUN_KEY not in rows:
             problems.append("the suspended run left the store without the settlement's crystals")
     state["crystals"] = crystals
     state["run"] = RUN_KEY in rows
