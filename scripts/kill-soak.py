@@ -175,6 +175,10 @@ def check_store(folder, probe, state, events, ended_by_itself):
                 kinds[key] = storelib.decode_kind(key, rows[key][1])
             except ValueError as error:
                 problems.append("kind %s does not decode: %s" % (key, error))
+                continue
+            backups = sorted(k for k in kinds[key] if ".unreadable" in k)
+            if backups:
+                problems.append("a backup of an unreadable value appeared in %s: %s" % (key, backups))
     lost = {k for k in state["keys"] if k != RUN_KEY} - set(rows)
     if lost:
         problems.append("keys lost: %s" % sorted(lost))
