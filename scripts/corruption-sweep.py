@@ -5,15 +5,17 @@ copy, and sorts what the game did with the damage.
 The healthy store holds every stored kind: the four key-value kinds (with gun levels and
 an inventory inside), a suspended run, the language setting and the probe's integer.
 Each case damages one row (cuts its text, flips a bit of its value, key or kind, makes it
-NULL or empty) or the file itself (cuts it, flips bytes, zeroes a page). A row's damage is
+NULL or empty), the inventory inside the text kind (cuts it, flips a bit, empties it), or
+the file itself (cuts it, flips bytes, zeroes a page). A row's damage is
 made either behind the store's back (the row keeps its old check, as a damaged disk would
 leave it) or with its check written anew ("rechecked": the value was damaged before it
 reached the store, which no row check can see; what is left to catch it is the messages'
 own checks).
 
 Outcomes, for each case, after one short headless run of the game:
-  kept       the damaged value is kept under a "<key>.unreadable" backup, or the file was
-             moved aside; the game went on without it
+  kept       the damaged value is kept under a "<key>.unreadable" backup (a row, or an
+             entry of a key-value kind), or the file was moved aside; the game went on
+             without it
   refused    the game logged the damage and did without the value, keeping no copy
   unchanged  the damage did not change what the game read
   silent     the game took a different value as the player's progress, and said nothing
@@ -42,6 +44,8 @@ import storelib  # noqa: E402
 
 ROW_DAMAGES = ("truncate", "flip-value", "flip-key", "flip-kind", "null", "empty")
 FILE_DAMAGES = ("truncate-file", "flip-file", "zero-page")
+INVENTORY = "HandlerItem"  # the inventory: a message stored as an entry of the text kind
+INVENTORY_DAMAGES = ("truncate", "flip-value", "empty")
 
 
 def saved_run():
@@ -120,6 +124,38 @@ def damage_row(path, key, damage, recheck, rng):
     return new_key
 
 
+def damage_inventory(path, damage, recheck, rng):
+    """Damages the inventory's text inside the text kind, and stores the kind again."""
+    kind_key = "MsgPB.LstStrData"
+    rows = storelib.read_rows(path)
+    entries = storelib.decode_kind(kind_key, rows[kind_key][1])
+    text = entries[INVENTORY]
+    if damage == "truncate":
+        text = text[:rng.randrange(len(text))]
+    elif damage == "flip-value":
+        text = flip_bit(text, rng)
+    else:
+        text = ""
+    entries[INVENTORY] = text
+    value = storelib.encode_kind(entries)
+    with sqlite3.connect(path) as db:
+        check = storelib.row_check(kind_key, 0, value)
+        db.execute("UPDATE prefs SET text_value = ?, crc = CASE WHEN ? THEN ? ELSE crc END WHERE key = ?",
+                   (value, recheck, check, kind_key))
+
+
+def kind_backups(rows):
+    """The "<key>.unreadable" entries inside the key-value kinds of `rows`."""
+    found = set()
+    for key in storelib.KIND_KEYS:
+        if key in rows and not storelib.row_problem(key, rows[key]):
+            try:
+                found |= {(key, k) for k in storelib.decode_kind(key, rows[key][1]) if ".unreadable" in k}
+            except (ValueError, UnicodeDecodeError):
+                pass
+    return found
+
+
 def damage_file(path, damage, rng):
     size = os.path.getsize(path)
     with open(path, "r+b") as f:
@@ -153,6 +189,7 @@ def classify(status, output, before, after, damaged_keys, folder, original_run):
     if after is None:
         return "silent", ["the store cannot be read after the run"]
     backups = [k for k in after if ".unreadable" in k and k not in before]
+    backups += ["%s in %s" % (k, kind) for kind, k in kind_backups(after) - kind_backups(before)]
     if backups:
         return "kept", backups
     changed = [k for k in set(before) | set(after) if ".unreadable" not in k and before.get(k) != after.get(k)]
@@ -197,9 +234,16 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
         shutil.copytree(healthy, folder)
         path = os.path.join(folder, "prefs.db")
-        target = rng.choice(keys + ["file"])
+        target = rng.choice(keys + ["file", INVENTORY])
         recheck = False
-        if target == "file":
+        if target == INVENTORY:
+            damage = rng.choice(INVENTORY_DAMAGES)
+            recheck = rng.random() < 0.5
+            damage_inventory(path, damage, recheck, rng)
+            damaged = {"MsgPB.LstStrData"}
+            label = "inventory"
+            run_text = None
+        elif target == "file":
             damage = rng.choice(FILE_DAMAGES)
             damage_file(path, damage, rng)
             damaged = set(keys)

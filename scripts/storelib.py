@@ -116,6 +116,45 @@ def decode_kind(key, text):
     return entries
 
 
+def decode_message_text(text):
+    """The fields of a message stored as Base64 text, as a list. Raises ValueError."""
+    return list(fields(base64.b64decode(text.encode(errors="surrogateescape"), validate=True)))
+
+
+def decode_inventory(text):
+    """The inventory's entries (stored under "HandlerItem" in the text kind) as a list of
+    {uuid, item, count} dicts. Raises ValueError when the text is not an inventory."""
+    entries = []
+    for number, wire, entry in decode_message_text(text):
+        if number != 1 or wire != 2:
+            continue  # a field of a newer schema
+        item = {"uuid": 0, "item": 0, "count": 0}
+        for n, w, v in fields(entry):
+            if w == 0 and n in (1, 2, 4):
+                item[{1: "uuid", 2: "item", 4: "count"}[n]] = signed64(v)
+        entries.append(item)
+    return entries
+
+
+def decode_run(text):
+    """The suspended run's level, gun, gun level and revival as a dict. Raises ValueError
+    when the text is not a suspended run."""
+    run = {"level": 0, "gun": 0, "gun_level": 0, "revived": 0}
+    for number, wire, part in decode_message_text(text):
+        if wire != 2:
+            continue
+        for n, w, v in fields(part):
+            if w != 0:
+                continue
+            if number == 1 and n == 1:
+                run["level"] = signed64(v)
+            elif number == 2 and n in (1, 2):
+                run["gun" if n == 1 else "gun_level"] = signed64(v)
+            elif number == 4 and n == 2:
+                run["revived"] = v
+    return run
+
+
 def store_files(folder):
     """The store file and every copy of a damaged one moved aside, in a data folder."""
     return [f for f in sorted(os.listdir(folder)) if f.startswith("prefs.db")] if os.path.isdir(folder) else []
@@ -174,4 +213,5 @@ def describe_error(error):
 
 
 __all__ = ["KIND_KEYS", "PROBE_KEY", "PROBE_PARITY_KEY", "row_check", "read_rows", "row_problem", "decode_kind",
+           "decode_message_text", "decode_inventory", "decode_run",
            "store_files", "moved_aside", "describe_error", "encode_message", "encode_kind", "write_rows"]

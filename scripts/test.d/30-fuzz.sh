@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS seconds from its
-# seed corpus (fuzz/<area>/corpus, or fuzz/<area>/<target>.corpus when an area has several).
+# area's seed corpus (fuzz/<area>/corpus; the targets of one area share it).
 # Longer runs by hand: FUZZ_SECONDS=600 bash scripts/test.d/30-fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
