@@ -124,10 +124,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   replay->excludes(record);
   for (const char* fromTheFile :
        {"--autoplay", "--seed", "--levels", "--start-level", "--debug-kill-mobs-after", "--touch", "--frames",
-        "--fixed-dt", "--resume", "--demo"}) {
+        "--fixed-dt", "--resume", "--demo", "--pause-after"}) {
     replay->excludes(cli.get_option(fromTheFile));
   }
   record->excludes(cli.get_option("--demo"));
+  // The picture option's pause is not the player's, so a run it pauses cannot be replayed.
+  record->excludes(cli.get_option("--pause-after"));
   auto* checkConfig =
       cli.add_option("--check-config", options.checkConfigFile,
                      "Check a configuration file (default: the shipped one), print every problem and exit")

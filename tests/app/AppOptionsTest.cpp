@@ -47,6 +47,8 @@ TEST(AppOptions, RefusesEachBadValueWithOneClearLine) {
       {{"--resume", "--levels", "2"}, "--levels needs --autoplay"},
       // A replay takes the run's options from its file.
       {{"--replay", file, "--seed", "3"}, "--seed"},
+      {{"--replay", file, "--pause-after", "2"}, "--pause-after"},
+      {{"--record", file, "--pause-after", "2"}, "--pause-after"},
       {{"--replay", file, "--autoplay"}, "--autoplay"},
       {{"--replay", file, "--record", file}, "--record"},
       {{"--replay", "/nonexistent.replay"}, "/nonexistent.replay"},
