@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -285,16 +286,24 @@ BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
 
 // Bullets without bodies: each moves itself and casts one ray over its step's path;
 // a bullet that hits something comes back at the far side, like a fresh one from the pool.
-void BM_BulletRayCasts(benchmark::State& state) {
+// The engine's rays and the plain Box2D ones fly through the same world (the engine's,
+// stepped alike), so they meet the same bodies; only the flight is timed, and the two
+// report the same hits per step as long as they find the same first hits.
+// A fixed number of steps, so that both fly the same bullets through the same window.
+constexpr int kRayBulletSteps = 1000;
+
+// `makeCaster(scene, mask)` gives the bullets' ray: (from, move) -> whether it hit.
+template <typename MakeCaster>
+void flyRayBullets(benchmark::State& state, MakeCaster makeCaster) {
   EngineScene s(false);
+  auto castRay = makeCaster(s, s.world->collisionMask("Bullet"));
   std::vector<glm::vec2> positions = layout().bullets;
   const std::vector<glm::vec2>& velocity = layout().bulletVelocity;
-  const LayerMask mask = s.world->collisionMask("Bullet");
   std::int64_t hits = 0;
   const auto flyBullets = [&] {
     for (std::size_t i = 0; i < positions.size(); ++i) {
       const glm::vec2 move = velocity[i] * kStep;
-      if (s.world->raycastClosest(positions[i], move, kBulletSpeed * kStep, mask, nullptr)) {
+      if (castRay(positions[i], move)) {
         ++hits;
         positions[i] = glm::vec2(-kBulletRange, positions[i].y);  // a fresh bullet at the border
         continue;
@@ -310,97 +319,110 @@ void BM_BulletRayCasts(benchmark::State& state) {
   }
   hits = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     s.gameLogic();
     s.world->step(kStep);
+    state.ResumeTiming();
     flyBullets();
   }
   state.counters["hits/step"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_BulletRayCasts)->Unit(benchmark::kMicrosecond);
 
-// The same ray-cast bullets on plain Box2D (closest hit, category filter).
-using cg::bench::ClosestRay;
+void BM_BulletRayCasts(benchmark::State& state) {
+  flyRayBullets(state, [](EngineScene& s, LayerMask mask) {
+    return [&s, mask](const glm::vec2& from, const glm::vec2& move) {
+      return s.world->raycastClosest(from, move, kBulletSpeed * kStep, mask, nullptr).has_value();
+    };
+  });
+}
+BENCHMARK(BM_BulletRayCasts)->Unit(benchmark::kMicrosecond)->Iterations(kRayBulletSteps);
+
+// The same ray-cast bullets on plain Box2D (closest hit, category filter, a start inside
+// a shape meets it).
+using cg::bench::ClosestRayFromInside;
 
 void BM_RawBulletRayCasts(benchmark::State& state) {
-  RawScene s(false);
-  std::vector<glm::vec2> positions = layout().bullets;
-  const std::vector<glm::vec2>& velocity = layout().bulletVelocity;
-  std::int64_t hits = 0;
-  ClosestRay ray;
-  ray.mask = (1u << 2) | (1u << 6);
-  const auto flyBullets = [&] {
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-      const glm::vec2 move = velocity[i] * kStep;
-      ray.hit = false;
-      const glm::vec2 end = positions[i] + move;
-      s.world.RayCast(&ray, b2Vec2(positions[i].x, positions[i].y), b2Vec2(end.x, end.y));
-      if (ray.hit) {
-        ++hits;
-        positions[i] = glm::vec2(-kBulletRange, positions[i].y);  // a fresh bullet at the border
-        continue;
-      }
-      positions[i] = end;
-      wrap(positions[i]);
-    }
-  };
-  for (int i = 0; i < kWarmUpSteps; ++i) {
-    s.gameLogic();
-    s.step();
-    flyBullets();
-  }
-  hits = 0;
-  for (auto _ : state) {
-    s.gameLogic();
-    s.step();
-    flyBullets();
-  }
-  state.counters["hits/step"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+  flyRayBullets(state, [](EngineScene& s, LayerMask mask) {
+    return [ray = ClosestRayFromInside(s.world->box2d(), static_cast<std::uint16_t>(mask))](
+               const glm::vec2& from, const glm::vec2& move) mutable {
+      const glm::vec2 end = from + move;
+      return ray.cast(b2Vec2(from.x, from.y), b2Vec2(end.x, end.y));
+    };
+  });
 }
-BENCHMARK(BM_RawBulletRayCasts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletRayCasts)->Unit(benchmark::kMicrosecond)->Iterations(kRayBulletSteps);
 
 // The ray casts alone, on a crowd frozen after the warm-up: 1 000 rays per iteration
 // through the engine's closest-hit ray (with a filter that lets everything stop it, as a
-// bullet's skip-the-dead filter does for the living) against plain Box2D.
+// bullet's skip-the-dead filter does for the living) against plain Box2D in the same
+// world. Before timing, the raw rays are checked to find the engine's first hits.
 struct AcceptAll final : RayFilter {
   bool stopsRay(Collider2D&) const override { return true; }
 };
 
-void BM_EngineRaysOnly(benchmark::State& state) {
-  EngineScene s(false);
-  for (int i = 0; i < kWarmUpSteps; ++i) {
-    s.gameLogic();
-    s.world->step(kStep);
+struct FrozenCrowd {
+  EngineScene scene{false};
+  LayerMask mask = 0;
+  FrozenCrowd() {
+    for (int i = 0; i < kWarmUpSteps; ++i) {
+      scene.gameLogic();
+      scene.world->step(kStep);
+    }
+    mask = scene.world->collisionMask("Bullet");
   }
-  const LayerMask mask = s.world->collisionMask("Bullet");
+  glm::vec2 move(std::size_t i) const { return layout().bulletVelocity[i] * kStep; }
+  std::optional<RaycastHit> engineRay(std::size_t i, const RayFilter* filter) const {
+    return scene.world->raycastClosest(layout().bullets[i], move(i), kBulletSpeed * kStep, mask, filter);
+  }
+  bool rawRay(ClosestRayFromInside& ray, std::size_t i) const {
+    const glm::vec2 from = layout().bullets[i];
+    const glm::vec2 end = from + move(i);
+    return ray.cast(b2Vec2(from.x, from.y), b2Vec2(end.x, end.y));
+  }
+  /// Rays whose first hit differs between the two (a tie between shapes that both hold
+  /// the start counts as the same hit).
+  std::size_t mismatches() const {
+    ClosestRayFromInside ray(scene.world->box2d(), static_cast<std::uint16_t>(mask));
+    const AcceptAll all;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < layout().bullets.size(); ++i) {
+      const std::optional<RaycastHit> engine = engineRay(i, &all);
+      const bool raw = rawRay(ray, i);
+      if (!engine || !raw) {
+        count += engine.has_value() != raw ? 1 : 0;
+        continue;
+      }
+      const bool tieInside = engine->distance == 0.0f && ray.fraction == 0.0f;
+      if (!tieInside && engine->collider != colliderOfFixture(*ray.fixture)) ++count;
+    }
+    return count;
+  }
+  static Collider2D* colliderOfFixture(b2Fixture& fixture) {
+    return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+  }
+};
+
+void BM_EngineRaysOnly(benchmark::State& state) {
+  const FrozenCrowd crowd;
   const AcceptAll filter;
   std::int64_t hits = 0;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < layout().bullets.size(); ++i) {
-      const glm::vec2 move = layout().bulletVelocity[i] * kStep;
-      hits += s.world->raycastClosest(layout().bullets[i], move, kBulletSpeed * kStep, mask, &filter) ? 1 : 0;
-    }
+    for (std::size_t i = 0; i < layout().bullets.size(); ++i) hits += crowd.engineRay(i, &filter) ? 1 : 0;
   }
   state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EngineRaysOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_RawRaysOnly(benchmark::State& state) {
-  RawScene s(false);
-  for (int i = 0; i < kWarmUpSteps; ++i) {
-    s.gameLogic();
-    s.step();
+  FrozenCrowd crowd;
+  if (const std::size_t wrong = crowd.mismatches(); wrong > 0) {
+    state.SkipWithError("the raw rays find other first hits than the engine's");
+    return;
   }
-  ClosestRay ray;
-  ray.mask = (1u << 2) | (1u << 6);
+  ClosestRayFromInside ray(crowd.scene.world->box2d(), static_cast<std::uint16_t>(crowd.mask));
   std::int64_t hits = 0;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < layout().bullets.size(); ++i) {
-      const glm::vec2 from = layout().bullets[i];
-      const glm::vec2 end = from + layout().bulletVelocity[i] * kStep;
-      ray.hit = false;
-      s.world.RayCast(&ray, b2Vec2(from.x, from.y), b2Vec2(end.x, end.y));
-      hits += ray.hit ? 1 : 0;
-    }
+    for (std::size_t i = 0; i < layout().bullets.size(); ++i) hits += crowd.rawRay(ray, i) ? 1 : 0;
   }
   state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
