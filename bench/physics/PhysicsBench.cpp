@@ -371,10 +371,11 @@ struct FrozenCrowd {
     mask = scene.world->collisionMask("Bullet");
   }
   glm::vec2 move(std::size_t i) const { return layout().bulletVelocity[i] * kStep; }
-  std::optional<RaycastHit> engineRay(std::size_t i, const RayFilter* filter) const {
+  // Out of line, so that a profiler can count one ray (callgrind's --toggle-collect).
+  [[gnu::noinline]] std::optional<RaycastHit> engineRay(std::size_t i, const RayFilter* filter) const {
     return scene.world->raycastClosest(layout().bullets[i], move(i), kBulletSpeed * kStep, mask, filter);
   }
-  bool rawRay(ClosestRayFromInside& ray, std::size_t i) const {
+  [[gnu::noinline]] bool rawRay(ClosestRayFromInside& ray, std::size_t i) const {
     const glm::vec2 from = layout().bullets[i];
     const glm::vec2 end = from + move(i);
     return ray.cast(b2Vec2(from.x, from.y), b2Vec2(end.x, end.y));

@@ -846,36 +846,66 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec2& origin, const g
   return raycastClosest(origin, direction, distance, mask, nullptr);
 }
 
-namespace {
-
 // Walks Box2D's broad-phase tree along the ray and keeps the closest accepted shape. A
 // shape the ray starts inside (Box2D's own ray test skips those) is met at distance 0;
 // only shapes whose boxes the ray crosses are asked, so no query runs before the ray.
-template <typename Accept>
-struct ClosestRayWalk {
+// A shape the ray misses costs its own ray test and, when its box holds the start, a
+// point test; the collider behind a shape is looked at only when the shape is met, and
+// a miss leaves the walk's clip where it was.
+struct PhysicsWorld::ClosestRayWalk {
+  const PhysicsWorld& world;
   const b2BroadPhase& broadPhase;
   b2Vec2 origin;
-  Accept accept;  // (fixture, fraction, point, normal) -> clip value, as b2RayCastCallback
+  float reach;  // the ray's length; 0 for a ray of no length
+  LayerMask mask;
+  const RayFilter* filter;
+  // The best shape so far.
+  Collider2D* collider = nullptr;
+  float fraction = 0.0f;
+  b2Vec2 point{0.0f, 0.0f};
+  b2Vec2 normal{0.0f, 0.0f};
+  bool inside = false;
 
+  // Box2D's tree calls this for each shape whose box the ray crosses.
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
     auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
     b2Fixture* fixture = proxy->fixture;
     b2RayCastOutput output;
     if (fixture->RayCast(&output, input, proxy->childIndex)) {
-      const float fraction = output.fraction;
-      const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
-      return accept(fixture, fraction, point, output.normal, false);
+      // A ray of no length is a hair long: it only meets the shapes containing its start.
+      if (reach <= 0.0f) return -1.0f;
+      return offer(*fixture, output.fraction, output.normal, false, input);
     }
     // Only a shape whose box holds the start can contain it: most boxes the ray crosses don't.
     const b2AABB& box = broadPhase.GetFatAABB(proxyId);
     const bool startInBox = box.lowerBound.x <= origin.x && origin.x <= box.upperBound.x &&
                             box.lowerBound.y <= origin.y && origin.y <= box.upperBound.y;
-    if (startInBox && fixture->TestPoint(origin)) return accept(fixture, 0.0f, origin, b2Vec2_zero, true);
-    return input.maxFraction;
+    if (startInBox && fixture->TestPoint(origin)) return offer(*fixture, 0.0f, b2Vec2_zero, true, input);
+    return -1.0f;
+  }
+
+  // The clip value for Box2D's walk after the shape met at `at` (-1: passed through).
+  float offer(b2Fixture& fixture, float at, const b2Vec2& surfaceNormal, bool startInside,
+              const b2RayCastInput& input) {
+    // Smallest clip value: a hit at the start must not end the walk (Box2D stops at 0),
+    // other shapes containing the start may come first in joining order.
+    constexpr float kStartClip = 1.0e-7f;
+    Collider2D* candidate = world.colliderOf(fixture, mask);
+    if (!candidate || (filter && !filter->stopsRay(*candidate))) return -1.0f;  // passed through
+    const float clip = std::max(at, kStartClip);
+    if (collider) {
+      const float d = startInside ? 0.0f : at * reach;
+      const float bestD = inside ? 0.0f : fraction * reach;
+      if (d > bestD || (d == bestD && candidate->m_serial >= collider->m_serial)) return clip;
+    }
+    collider = candidate;
+    fraction = at;
+    inside = startInside;
+    normal = surfaceNormal;
+    point = (1.0f - at) * input.p1 + at * input.p2;
+    return clip;
   }
 };
-
-}  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycastClosest(const glm::vec2& origin, const glm::vec2& direction,
                                                        float distance, LayerMask mask, const RayFilter* filter) {
@@ -885,25 +915,9 @@ std::optional<RaycastHit> PhysicsWorld::raycastClosest(const glm::vec2& origin, 
   const glm::vec2 dir = length > 1.0e-6f ? direction / length : glm::vec2(0.0f);
   // A ray of no length still meets the shapes that contain its start.
   const float reach = length > 1.0e-6f && distance > 1.0e-6f ? distance : 0.0f;
-  // Smallest clip value: a hit at the start must not end the walk (Box2D stops at 0),
-  // other shapes containing the start may come first in joining order.
-  constexpr float kStartClip = 1.0e-7f;
 
-  std::optional<RaycastHit> best;
-  const auto accept = [&](b2Fixture* fixture, float fraction, const b2Vec2& point, const b2Vec2& normal,
-                          bool inside) -> float {
-    if (!inside && reach <= 0.0f) return -1.0f;  // crossed by the hair, not containing its start
-    Collider2D* collider = colliderOf(*fixture, mask);
-    if (!collider || (filter && !filter->stopsRay(*collider))) return -1.0f;  // passed through
-    const float d = inside ? 0.0f : fraction * reach;
-    if (best && (d > best->distance || (d == best->distance && collider->m_serial >= best->collider->m_serial)))
-      return std::max(fraction, kStartClip);
-    best =
-        RaycastHit{collider, &collider->gameObject(), inside ? origin : toGlm(point), inside ? -dir : toGlm(normal), d};
-    return std::max(fraction, kStartClip);
-  };
   const b2BroadPhase& broadPhase = m_world->GetContactManager().m_broadPhase;
-  ClosestRayWalk<decltype(accept)> walk{broadPhase, toB2(origin), accept};
+  ClosestRayWalk walk{*this, broadPhase, toB2(origin), reach, mask, filter};
   b2RayCastInput input;
   input.p1 = toB2(origin);
   // Box2D's tree needs a segment: a ray of no length is a hair long, and only shapes
@@ -911,7 +925,10 @@ std::optional<RaycastHit> PhysicsWorld::raycastClosest(const glm::vec2& origin, 
   input.p2 = toB2(origin + (reach > 0.0f ? dir * reach : glm::vec2(1.0e-5f, 0.0f)));
   input.maxFraction = 1.0f;
   broadPhase.RayCast(&walk, input);
-  return best;
+  if (!walk.collider) return std::nullopt;
+  if (walk.inside) return RaycastHit{walk.collider, &walk.collider->gameObject(), origin, -dir, 0.0f};
+  return RaycastHit{walk.collider, &walk.collider->gameObject(), toGlm(walk.point), toGlm(walk.normal),
+                    walk.fraction * reach};
 }
 
 std::size_t PhysicsWorld::raycastAll(const glm::vec2& origin, const glm::vec2& direction, float distance,

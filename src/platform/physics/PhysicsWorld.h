@@ -131,6 +131,7 @@ class PhysicsWorld {
   friend class RigidBody2D;
   friend class Collider2D;
   class ContactCollector;
+  struct ClosestRayWalk;
   struct PendingContact {
     Collider2D* a;
     Collider2D* b;
