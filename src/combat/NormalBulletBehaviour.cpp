@@ -95,21 +95,24 @@ bool NormalBulletBehaviour::inCache(const platform::SceneObject* obj) const {
 
 void NormalBulletBehaviour::sweep(float distance) {
   platform::PhysicsWorld* world = platform::PhysicsWorld::current();
-  const glm::vec2 from(transform().position());
+  // The placement is read once for the move; the bullet keeps its depth.
+  platform::Transform& placement = transform();
+  const glm::vec3 at = placement.position();
+  const glm::vec2 from(at);
   // A ray of no length has nothing to meet (and Box2D refuses one).
   if (!world || m_bIsHit || distance <= 1e-6f) {
-    transform().setPosition(from + m_flyDir * distance);
+    placement.setPosition(glm::vec3(from + m_flyDir * distance, at.z));
     return;
   }
   const std::optional<platform::RaycastHit> hit =
       world->raycastClosest(from, m_flyDir, distance, world->collisionMask(gameObject().layer()), &s_skipDead);
   if (!hit) {
-    transform().setPosition(from + m_flyDir * distance);
+    placement.setPosition(glm::vec3(from + m_flyDir * distance, at.z));
     return;
   }
   platform::SceneObject& obj = *hit->object;
   const platform::Ref<platform::SceneObject> self(&gameObject());
-  transform().setPosition(hit->point);
+  placement.setPosition(glm::vec3(hit->point, at.z));
   if (contactKind(obj) == 1) {
     m_bIsHit = true;
     setHitValue(*m_dicHitValue, HitValues::c_keyHitPos, hit->point);

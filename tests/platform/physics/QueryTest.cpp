@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,61 @@ TEST_F(PhysicsQueries, ClosestRayPassesThroughWhatItsFilterRefusesAndAgreesWithR
   // A ray of no length meets only what contains its start.
   EXPECT_EQ(world().raycastClosest({0, 0}, {0, 0}, 5.0f, mask, nullptr)->object->name(), "Origin");
   EXPECT_FALSE(world().raycastClosest({1.0f, 0}, {1, 0}, 0.0f, mask, nullptr));
+}
+
+// In a crowd the tree hands the closest ray its shapes in no particular order, so a walk
+// that clips wrongly (or keeps a farther shape) shows only here: every ray, short or long,
+// from inside one or two mobs or from the open, must find the first hit of the full list.
+TEST_F(PhysicsQueries, ClosestRayInACrowdFindsTheFirstHitOfTheFullList) {
+  std::mt19937 rng(7u);
+  std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+  int index = 0;
+  for (int x = -5; x <= 5; ++x) {
+    for (int y = -5; y <= 5; ++y) {
+      // Neighbours 0.8 apart with radius 0.45 overlap: some starts lie in two mobs.
+      mob("M" + std::to_string(index++), {x * 0.8f + jitter(rng), y * 0.8f + jitter(rng)}, 0.45f);
+    }
+  }
+  wall("North", {0, 6}, {14, 1});
+  wall("East", {6, 0}, {1, 14});
+  steps(1);
+  const platform::LayerMask mask = bit("Mob") | bit("Wall");
+  struct SkipEveryThird final : platform::RayFilter {
+    bool stopsRay(Collider2D& c) const override { return c.gameObject().name().back() % 3 != 0; }
+  };
+  const SkipEveryThird skip;
+  std::uniform_real_distribution<float> where(-6.0f, 6.0f);
+  std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+  const float lengths[] = {0.0f, 0.05f, 0.3f, 2.0f, 20.0f};
+  std::vector<platform::RaycastHit> all;
+  int hits = 0;
+  int inside = 0;
+  for (int i = 0; i < 400; ++i) {
+    const glm::vec2 origin(where(rng), where(rng));
+    const float a = angle(rng);
+    const glm::vec2 dir(std::cos(a), std::sin(a));
+    const float length = lengths[i % 5];
+    world().raycastAll(origin, dir, length, mask, all);
+    for (const platform::RayFilter* filter : {static_cast<const platform::RayFilter*>(nullptr),
+                                              static_cast<const platform::RayFilter*>(&skip)}) {
+      const auto expected = std::find_if(all.begin(), all.end(), [&](const platform::RaycastHit& h) {
+        return !filter || filter->stopsRay(*h.collider);
+      });
+      const auto hit = world().raycastClosest(origin, dir, length, mask, filter);
+      const std::string ray = "ray " + std::to_string(i) + (filter ? " filtered" : "");
+      ASSERT_EQ(hit.has_value(), expected != all.end()) << ray;
+      if (!hit) continue;
+      ++hits;
+      inside += hit->distance == 0.0f ? 1 : 0;
+      EXPECT_EQ(hit->collider, expected->collider) << ray;
+      EXPECT_EQ(hit->point, expected->point) << ray;
+      EXPECT_EQ(hit->normal, expected->normal) << ray;
+      EXPECT_EQ(hit->distance, expected->distance) << ray;
+    }
+  }
+  // The crowd gives both kinds of hit in numbers.
+  EXPECT_GT(hits - inside, 100);
+  EXPECT_GT(inside, 100);
 }
 
 TEST_F(PhysicsQueries, CircleCastFindsWhatARayWouldMissAndReportsTheCentroid) {
