@@ -27,8 +27,9 @@ class ClosestRayFromInside {
   ClosestRayFromInside(const b2World& world, std::uint16_t mask)
       : m_broadPhase(world.GetContactManager().m_broadPhase), m_mask(mask) {}
 
-  /// Casts from `from` to `to`; true when a shape of the mask's categories was met.
-  bool cast(const b2Vec2& from, const b2Vec2& to) {
+  /// Casts from `from` to `to`; true when a shape of the mask's categories was met. Out
+  /// of line like the engine's ray, so that a profiler counts the two alike.
+  [[gnu::noinline]] bool cast(const b2Vec2& from, const b2Vec2& to) {
     fixture = nullptr;
     fraction = 1.0f;
     m_origin = from;
