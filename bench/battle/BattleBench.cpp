@@ -263,14 +263,13 @@ class PhysicsFloor {
   }
 
   void castRays() {
-    bench::ClosestRay closest;
-    closest.mask = m_rayMask;
+    // The bullets' kind of ray: a mob that walked onto a bullet is met at its start.
+    bench::ClosestRayFromInside closest(m_world.box2d(), m_rayMask);
     for (Ray& ray : m_rays) {
       const glm::vec2 to = ray.from + ray.dir * (kBulletSpeed * kStep);
-      closest.hit = false;
-      m_world.box2d().RayCast(&closest, b2Vec2(ray.from.x, ray.from.y), b2Vec2(to.x, to.y));
+      const bool hit = closest.cast(b2Vec2(ray.from.x, ray.from.y), b2Vec2(to.x, to.y));
       // A ray that hits starts again at the border, like a fresh bullet from the pool.
-      ray.from = closest.hit ? glm::vec2(-kBulletRange, ray.from.y) : to;
+      ray.from = hit ? glm::vec2(-kBulletRange, ray.from.y) : to;
       for (int axis = 0; axis < 2; ++axis) {
         if (std::abs(ray.from[axis]) > kBulletRange) ray.from[axis] = -ray.from[axis];
       }

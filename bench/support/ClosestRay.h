@@ -1,5 +1,6 @@
 // A plain Box2D closest-hit ray with a category filter: what a game written on Box2D
-// directly would cast for a bullet, the yardstick of the engine's own ray casts.
+// directly would cast for a bullet, the yardstick of the engine's own ray casts and the
+// rays of the physics-only floor.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -8,17 +9,7 @@
 
 namespace cg::bench {
 
-struct ClosestRay : b2RayCastCallback {
-  std::uint16_t mask = 0;
-  bool hit = false;
-  float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
-    if ((fixture->GetFilterData().categoryBits & mask) == 0) return -1.0f;
-    hit = true;
-    return fraction;
-  }
-};
-
-/// The same closest-hit ray with the engine's rule for a start inside a shape: that shape
+/// A closest-hit ray with the engine's rule for a start inside a shape: that shape
 /// is met at once (b2World::RayCast passes over it). A game on Box2D that wants a bullet
 /// to hit the mob that walked onto it writes this walk of the broad phase: the shape's own
 /// ray test, and a point test where the shape's box holds the start.
