@@ -30,6 +30,11 @@ class CommonSkill_GunShoot : public SkillShowBase {
  protected:
   void onStart() override;
   void fireAt(float angleDeg, float speedAddition, int reboundAddition);
+
+ private:
+  /// A mob's gun claims, when the mob is made, as many pooled bolts as it can have in
+  /// flight, so that a battle's shooting does not grow the pool mid-battle.
+  void reserveBolts();
 };
 
 /// The gun that fires from the actor's centre.
