@@ -57,7 +57,17 @@ void CommonSkill_GunShoot::reserveBolts() {
   if (!(interval > 0.0f) || !(bullet->m_maxFlyTime > 0.0f)) return;
   const auto shots = static_cast<std::size_t>(std::ceil(bullet->m_maxFlyTime / interval)) + 1;
   const auto perShot = static_cast<std::size_t>(std::max(m_bulletNum, 1));
-  pool->reserve(bullet->m_bulletRes, shots * perShot, CombatSeams::shared().getBattleMap());
+  m_reservedBullet = bullet;
+  m_reservedBolts = shots * perShot;
+  pool->reserve(bullet->m_bulletRes, m_reservedBolts, CombatSeams::shared().getBattleMap());
+}
+
+void CommonSkill_GunShoot::onDestroy() {
+  SkillShowBase::onDestroy();
+  if (m_reservedBullet && m_reservedBolts > 0) {
+    if (ResPool* pool = ResPool::Instance()) pool->unreserve(m_reservedBullet->m_bulletRes, m_reservedBolts);
+  }
+  m_reservedBolts = 0;
 }
 
 void PlayerSkill_Ice::onStart() {

@@ -131,6 +131,13 @@ bool ResPool::reserve(std::string_view path, std::size_t count, SceneObject* obj
   return true;
 }
 
+void ResPool::unreserve(std::string_view path, std::size_t count) {
+  const auto it = m_gbPool.find(path);
+  if (it == m_gbPool.end()) return;
+  GBPoolInfo& info = *it->second;
+  info.m_reserved = count < info.m_reserved ? info.m_reserved - count : 0;
+}
+
 void ResPool::delObj(SceneObject* gb) {
   if (!gb) {
     log::error("ResPool delObj: no object given");

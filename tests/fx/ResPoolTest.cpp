@@ -225,7 +225,7 @@ TEST_F(ResPoolTest, APathWithoutAUsableTemplateGivesNoneAndNamesThePath) {
   EXPECT_EQ(m_map->childCount(), 0u);
 }
 
-TEST_F(ResPoolTest, AReserveTopsThePathUpToEveryClaimBehindTheIdleOnesAndHandsThoseOutFirst) {
+TEST_F(ResPoolTest, AReserveTopsThePathUpToTheClaimsStandingBehindTheIdleOnesAndHandsThoseOutFirst) {
   SceneObject* a = m_pool->createObj("TestFx/Spark", m_map);
   ASSERT_NE(m_pool->createObj("TestFx/Spark", m_map), nullptr);
   m_pool->delObj(a);
@@ -255,6 +255,10 @@ TEST_F(ResPoolTest, AReserveTopsThePathUpToEveryClaimBehindTheIdleOnesAndHandsTh
   m_pool->createObj("TestFx/Spark", m_map);
   EXPECT_EQ(m_map->childCount(), children);
   EXPECT_EQ(active("TestFx/Spark"), 5u);
+  // A withdrawn claim leaves its objects; a new claim of the same size is met by them.
+  m_pool->unreserve("TestFx/Spark", 2);
+  ASSERT_TRUE(m_pool->reserve("TestFx/Spark", 2, m_map));
+  EXPECT_EQ(m_map->childCount(), children);
 
   platform::log::clearCaptured();
   EXPECT_FALSE(m_pool->reserve("TestFx/Missing", 2, m_map));
