@@ -72,7 +72,9 @@ void CrystalBev::onHit(const HitValues& hitValues) {
   const double now = engine().clock().gameTime();
   if (now - m_lastTipTime <= c_hitTipInterval) return;
   m_lastTipTime = now;
-  if (UITextTip* tip = UITextTip::Instance()) tip->showTextTip(MultiLanguage::LC(LocalisedKey::CrystalOnHit), c_hitTipSeconds);
+  if (UITextTip* tip = UITextTip::Instance()) {
+    tip->showTextTip(MultiLanguage::textOf(LocalisedKey::CrystalOnHit), c_hitTipSeconds);
+  }
 }
 
 void CrystalBev::onDie(const HitValues* hitValues, bool forceCrash) {

@@ -85,6 +85,9 @@ class RoleBev : public platform::Component, public IRoleInfo, public IOnHit {
 
   /// Pushes a new (0, 0) cell onto the special speed stack and returns it.
   SpecialSpeedCell getNewSpecialSpeed();
+  /// Pushes a cell made earlier by getNewSpecialSpeed (and removed since) back onto the
+  /// stack, for an effect that pushes again with the cell it kept.
+  void addSpecialSpeed(const SpecialSpeedCell& cell) { m_specialSpeed.push_back(cell); }
   /// Removes that cell (by identity); a cell not on the stack is ignored.
   void removeSpecialSpeed(const SpecialSpeedCell& cell);
   bool isInSpecialMoving() const { return !m_specialSpeed.empty(); }

@@ -1,16 +1,21 @@
 #include "combat/CommonSkill_GunShoot.h"
 
+#include "actors/MobBev.h"
 #include "actors/RoleBev.h"
 #include "actors/RoleRender.h"
+#include "combat/CombatSeams.h"
 #include "combat/CombatVisuals.h"
 #include "combat/SkillAudio.h"
 #include "combat/SkillControlEffectCtrl.h"
 #include "combat/SkillControlEffects.h"
+#include "config/BulletConfig.h"
 #include "config/SkillConfig.h"
 #include "config/ValueContainer.h"
+#include "fx/ResPool.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,6 +44,30 @@ void CommonSkill_GunShoot::onStart() {
   RoleRender* render = owner ? owner->m_roleRender.get() : nullptr;
   m_gunMuzzleObj = render ? render->getGameObjByEnum(RoleRender::PosTypeEnum::GUN_MUZZLE) : nullptr;
   m_gunMuzzleEffectObj = render ? render->getGameObjByEnum(RoleRender::PosTypeEnum::GUN_MUZZLE_EFFECT) : nullptr;
+  if (dynamic_cast<MobBev*>(owner)) reserveBolts();
+}
+
+void CommonSkill_GunShoot::reserveBolts() {
+  const BulletType* bullet = BulletConfig::Instance().findBulletType(m_bulletID);
+  ResPool* pool = ResPool::Instance();
+  if (!bullet || !pool || !m_skillType || bullet->m_bulletRes.empty()) return;
+  // A shot at most once per cool-down (or stiffness, if longer); each bolt flies at most
+  // its flight time, and the next shot may leave in the frame the oldest bolt lands.
+  const float interval = std::max(m_skillType->m_cd, m_skillType->m_stiff);
+  if (!(interval > 0.0f) || !(bullet->m_maxFlyTime > 0.0f)) return;
+  const auto shots = static_cast<std::size_t>(std::ceil(bullet->m_maxFlyTime / interval)) + 1;
+  const auto perShot = static_cast<std::size_t>(std::max(m_bulletNum, 1));
+  m_reservedBullet = bullet;
+  m_reservedBolts = shots * perShot;
+  pool->reserve(bullet->m_bulletRes, m_reservedBolts, CombatSeams::shared().getBattleMap());
+}
+
+void CommonSkill_GunShoot::onDestroy() {
+  SkillShowBase::onDestroy();
+  if (m_reservedBullet && m_reservedBolts > 0) {
+    if (ResPool* pool = ResPool::Instance()) pool->unreserve(m_reservedBullet->m_bulletRes, m_reservedBolts);
+  }
+  m_reservedBolts = 0;
 }
 
 void PlayerSkill_Ice::onStart() {

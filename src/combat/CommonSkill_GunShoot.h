@@ -10,6 +10,8 @@ class AudioClip;
 
 namespace cg {
 
+struct BulletType;
+
 class CommonSkill_GunShoot : public SkillShowBase {
  public:
   CommonSkill_GunShoot() { m_eSkillDesType = ESkillDesType::SHOOT; }
@@ -30,6 +32,16 @@ class CommonSkill_GunShoot : public SkillShowBase {
  protected:
   void onStart() override;
   void fireAt(float angleDeg, float speedAddition, int reboundAddition);
+  void onDestroy() override;
+
+ private:
+  /// A mob's gun claims, when the mob is made, as many pooled bolts as it can have in
+  /// flight, so that a battle's shooting does not grow the pool mid-battle; the claim is
+  /// withdrawn with the skill (a mob set up again makes its skills anew).
+  void reserveBolts();
+
+  const BulletType* m_reservedBullet = nullptr;
+  std::size_t m_reservedBolts = 0;
 };
 
 /// The gun that fires from the actor's centre.

@@ -18,6 +18,14 @@ namespace cg {
 
 class MobSkillTargets {
  public:
+  /// Room for the targets a skill finds at once around a mob, taken when the skill is
+  /// made, so that its first find in the middle of a battle allocates nothing.
+  MobSkillTargets() {
+    m_listColliders.reserve(c_expectedTargets);
+    m_listObjects.reserve(c_expectedTargets);
+  }
+  static constexpr std::size_t c_expectedTargets = 8;
+
   /// Fills the list (cleared first) and returns it. Allocates nothing once grown.
   const std::vector<platform::Ref<platform::SceneObject>>& find(const glm::vec2& center, float radius,
                                                                platform::LayerMask mask);

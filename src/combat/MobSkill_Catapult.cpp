@@ -87,18 +87,24 @@ void MobSkill_Catapult::launch() {
   (*m_dicHitValue)[std::string(HitValueKey_AtkDir)] = dir;
   auto* ctrl = getComponent<SkillControlEffectCtrl>();
   if (!ctrl) return;
-  auto dash = std::make_unique<SkillControlEffect_Repel>(&gameObject(), &gameObject(), glm::vec3(dir, 0.0f),
-                                                         static_cast<float>(m_catapultSpeed));
-  SkillControlEffect_Repel* running = dash.get();
-  const platform::Ref<MobSkill_Catapult> self(this);
-  dash->m_stopAction = [self] {
-    if (MobSkill_Catapult* skill = self.get()) {
-      skill->m_skillControlEffectAction = nullptr;
-      skill->m_skillState = SkillState::SKILL_WAIT_CD;
-    }
-  };
+  const glm::vec3 dashDir(dir, 0.0f);
+  const auto speed = static_cast<float>(m_catapultSpeed);
+  // The last dash is re-armed unless something still holds it (a controller that has not
+  // let go of it yet): then this dash is a new effect and becomes the one kept.
+  if (m_dash && m_dash.use_count() == 1) {
+    m_dash->aim(dashDir, speed);
+  } else {
+    m_dash = std::make_shared<SkillControlEffect_Repel>(&gameObject(), &gameObject(), dashDir, speed);
+    const platform::Ref<MobSkill_Catapult> self(this);
+    m_dash->m_stopAction = [self] {
+      if (MobSkill_Catapult* skill = self.get()) {
+        skill->m_skillControlEffectAction = nullptr;
+        skill->m_skillState = SkillState::SKILL_WAIT_CD;
+      }
+    };
+  }
   // Kept only once accepted: a refused dash never runs its stop action.
-  if (ctrl->addSkillControlEffect(std::move(dash))) m_skillControlEffectAction = running;
+  if (ctrl->addSkillControlEffect(m_dash)) m_skillControlEffectAction = m_dash.get();
 }
 
 void MobSkill_Catapult::growBack(float deltaTime) {

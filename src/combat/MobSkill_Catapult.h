@@ -7,6 +7,8 @@
 #include "combat/MobSkillTargets.h"
 #include "combat/SkillShowBase.h"
 
+#include <memory>
+
 namespace cg {
 
 class MobMoveBev;
@@ -43,8 +45,11 @@ class MobSkill_Catapult : public SkillShowBase {
   void dashContactCheck();
   void setScaleX(float x);
 
-  /// The running dash, owned by the mob's control-effect controller; cleared by its stop action.
+  /// The running dash, held by the mob's control-effect controller; cleared by its stop action.
   SkillControlEffect_Repel* m_skillControlEffectAction = nullptr;
+  /// The dash effect, re-armed for every launch while no controller holds it any more, so
+  /// that a dash costs no allocation.
+  std::shared_ptr<SkillControlEffect_Repel> m_dash;
   MobSkillTargets m_targets;
 };
 

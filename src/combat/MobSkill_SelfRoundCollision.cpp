@@ -14,6 +14,9 @@ void MobSkill_SelfRoundCollision::loadSkillData() {
   // Hundredths of a second in the record.
   m_Interval = m_skillType->getFloatByPercent(ValueContainer::SkillKey_CollideInterval, true);
   m_collideLayer = m_skillType->getInt(ValueContainer::SkillKey_CollideLayer, true);
+  // The hits' dictionary gets its one key now, so that a mob's first touch in the middle
+  // of a battle allocates nothing (no hit reads it before that touch sets the key).
+  setHitValue(reusableHitDic(m_dicHitValue), HitValueKey_AtkDir, glm::vec2(0.0f));
 }
 
 SkillShowBase::CastRes MobSkill_SelfRoundCollision::castSkill() {

@@ -6,7 +6,7 @@
 
 namespace cg {
 
-bool SkillControlEffectCtrl::addSkillControlEffect(std::unique_ptr<BaseSkillControlEffect> skillAction) {
+bool SkillControlEffectCtrl::addSkillControlEffect(std::shared_ptr<BaseSkillControlEffect> skillAction) {
   if (!skillAction || m_bImmunityControl) return false;
   if (!skillAction->onStart()) return false;
   m_listSkillControlAction.push_back(std::move(skillAction));

@@ -13,8 +13,10 @@ namespace cg {
 class SkillControlEffectCtrl : public ISkillControlEffectCtrl {
  public:
   /// Offers an effect: dropped unseen while immune, kept when its onStart accepts it.
-  /// True when it was accepted.
-  bool addSkillControlEffect(std::unique_ptr<BaseSkillControlEffect> skillAction);
+  /// True when it was accepted. A caller that offers the same effect again and again (a
+  /// dash re-armed for every launch) keeps it shared, so that an offer allocates nothing;
+  /// it must not offer it while a controller still holds it.
+  bool addSkillControlEffect(std::shared_ptr<BaseSkillControlEffect> skillAction);
   /// Stops (onStop, in order) and removes every effect.
   void stopAllSkillControlEffect() override;
   /// Immune for good; what runs is stopped.

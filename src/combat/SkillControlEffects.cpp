@@ -42,7 +42,13 @@ platform::SpriteRenderer* spriteOf(RoleBev& role) {
 
 SkillControlEffect_Repel::SkillControlEffect_Repel(platform::SceneObject* fromGame, platform::SceneObject* selfGameObj,
                                                    const glm::vec3& repelDir, float repelSpeed)
-    : BaseSkillControlEffect(fromGame, selfGameObj), m_repelSpeed(repelSpeed) {
+    : BaseSkillControlEffect(fromGame, selfGameObj) {
+  aim(repelDir, repelSpeed);
+}
+
+void SkillControlEffect_Repel::aim(const glm::vec3& repelDir, float repelSpeed) {
+  m_repelSpeed = repelSpeed;
+  m_bForceStop = false;
   const glm::vec2 flat(repelDir.x, repelDir.y);
   const float len = glm::length(flat);
   // A zero direction (a hit that carried none) pushes nowhere rather than producing NaN.
@@ -59,7 +65,12 @@ bool SkillControlEffect_Repel::onStart() {
   RoleBev* r = role();
   if (!r) return false;
   r->addSpecialStateValue(Special::REPEL);
-  m_currSpeed = r->getNewSpecialSpeed();
+  if (m_speedCell) {
+    r->addSpecialSpeed(m_speedCell);
+  } else {
+    m_speedCell = r->getNewSpecialSpeed();
+  }
+  m_currSpeed = m_speedCell;
   *m_currSpeed = glm::vec2(m_repelDir) * m_repelSpeed;
   return true;
 }

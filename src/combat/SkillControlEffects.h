@@ -20,15 +20,23 @@ class SkillControlEffect_Repel : public BaseSkillControlEffect {
   bool isEnd() override { return m_bForceStop || m_repelSpeed < 0.0f; }
   /// Ends the dash at the controller's next frame tick.
   void forceStop();
+  /// Re-arms an effect that has ended (or was refused) for another push, as if it were
+  /// made anew with these arguments; its speed cell is kept, so a dash launched again and
+  /// again allocates nothing.
+  void aim(const glm::vec3& repelDir, float repelSpeed);
 
   glm::vec3 m_repelDir{0.0f};
   float m_repelSpeed = 0.0f;
   float m_lowerSpeed = 0.0f;
   bool m_bForceStop = false;
+  /// The cell on the actor's special speed stack while the push runs; none otherwise.
   RoleBev::SpecialSpeedCell m_currSpeed;
 
  private:
   RoleBev* role() const;
+
+  /// The cell this effect pushes with, made at its first start and reused by every later one.
+  RoleBev::SpecialSpeedCell m_speedCell;
 };
 
 class SkillControlEffect_Frozen : public BaseSkillControlEffect {

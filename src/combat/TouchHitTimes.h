@@ -12,6 +12,11 @@ namespace cg {
 
 class TouchHitTimes {
  public:
+  /// Room for the few targets a mob touches at once (the crystal, the player, a prop),
+  /// taken when the skill is made rather than at its first touch in a battle.
+  TouchHitTimes() { m_list.reserve(c_expectedTargets); }
+  static constexpr std::size_t c_expectedTargets = 4;
+
   void clear() { m_list.clear(); }
   /// True, and `now` recorded as the target's last hit, when `target` was never hit or
   /// its last hit lies at least `interval` seconds before `now`.

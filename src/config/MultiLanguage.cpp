@@ -14,9 +14,11 @@ void MultiLanguage::initConfig(const ConfigPB::Table& table) {
   }
 }
 
-std::string MultiLanguage::LC(std::string_view key) {
+std::string MultiLanguage::LC(std::string_view key) { return std::string(textOf(key)); }
+
+std::string_view MultiLanguage::textOf(std::string_view key) {
   const Texts* texts = Instance().findTexts(key);
-  return texts == nullptr ? std::string(key) : (*texts)[static_cast<std::size_t>(m_currLanguageIndex)];
+  return texts == nullptr ? key : std::string_view((*texts)[static_cast<std::size_t>(m_currLanguageIndex)]);
 }
 
 void MultiLanguage::setCurrLanguageIndex(int index) {

@@ -35,6 +35,10 @@ class MultiLanguage : public ConfigBase, public ConfigInstance<MultiLanguage> {
 
   /// The text of `key` in the selected language, or `key` itself when it has no row.
   static std::string LC(std::string_view key);
+  /// The same text without a copy: a view into the loaded table (or `key` itself when it
+  /// has no row), valid until the table is reloaded. For hot paths that only compare or
+  /// show it, such as a tip repeated during a battle.
+  static std::string_view textOf(std::string_view key);
   /// The selected language index (0 or 1).
   static int CurrLanguageIndex() { return m_currLanguageIndex; }
   /// Selects a language and stores it in the preference store. Other values are refused

@@ -95,6 +95,12 @@ SceneObject* ResPool::createObj(std::string_view path, SceneObject* objParent) {
     return &gb;
   }
 
+  SceneObject* gb = makeNew(info, path, objParent);
+  if (gb) info->m_listActive.pushBack(*gb->getComponent<ResMarkInfo>());
+  return gb;
+}
+
+SceneObject* ResPool::makeNew(const std::shared_ptr<GBPoolInfo>& info, std::string_view path, SceneObject* objParent) {
   platform::Scene* scene = objParent ? objParent->scene() : gameObject().scene();
   if (!scene) {
     log::error("ResPool createObj \"{0}\": neither the parent nor the pool is in a scene", path);
@@ -108,8 +114,28 @@ SceneObject* ResPool::createObj(std::string_view path, SceneObject* objParent) {
   ResMarkInfo* mark = gb->getComponent<ResMarkInfo>();
   if (!mark) mark = gb->addComponent<ResMarkInfo>();
   mark->m_gbPoolInfo = info;
-  info->m_listActive.pushBack(*mark);
   return gb;
+}
+
+bool ResPool::reserve(std::string_view path, std::size_t count, SceneObject* objParent) {
+  const std::shared_ptr<GBPoolInfo>& info = record(path);
+  info->m_reserved += count;
+  // Added behind the idle ones, so the objects handed out next are the same as without
+  // the reserve until the pool would have had to grow.
+  while (info->m_listActive.size() + info->m_listUnActive.size() < info->m_reserved) {
+    SceneObject* gb = makeNew(info, path, objParent);
+    if (!gb) return false;
+    gb->setActive(false);
+    info->m_listUnActive.pushBack(*gb->getComponent<ResMarkInfo>());
+  }
+  return true;
+}
+
+void ResPool::unreserve(std::string_view path, std::size_t count) {
+  const auto it = m_gbPool.find(path);
+  if (it == m_gbPool.end()) return;
+  GBPoolInfo& info = *it->second;
+  info.m_reserved = count < info.m_reserved ? info.m_reserved - count : 0;
 }
 
 void ResPool::delObj(SceneObject* gb) {

@@ -58,6 +58,8 @@ class ResPool : public platform::Component, public SingleInstance<ResPool> {
     std::string m_path;
     ObjList m_listActive;    // handed out, in hand-out order
     ObjList m_listUnActive;  // idle, oldest first
+    /// The objects claimed by the reserves standing, in use and idle together.
+    std::size_t m_reserved = 0;
   };
 
   /// An active object made from the template at `path`, child of `objParent` (nullptr:
@@ -70,6 +72,16 @@ class ResPool : public platform::Component, public SingleInstance<ResPool> {
   /// otherwise. Release each object once and do not use it afterwards; a second release
   /// of an idle object is logged and ignored.
   void delObj(platform::SceneObject* gb);
+  /// Claims `count` objects of `path` for a user that will have up to that many in use at
+  /// once (a mob's gun and the bolts it can have in flight) and tops the path up to the
+  /// claims standing, making the missing objects now (as createObj makes them, under
+  /// `objParent`) and keeping them idle: steady play then hands out objects that exist
+  /// already instead of growing the pool mid-battle. False, after logging, when no object
+  /// can be made from `path`.
+  bool reserve(std::string_view path, std::size_t count, platform::SceneObject* objParent);
+  /// Withdraws a claim when its user goes (the mob's skill is destroyed): the objects
+  /// stay, as the pool never trims, but a later claim is met by them first.
+  void unreserve(std::string_view path, std::size_t count);
 
   /// The record of `path`, or nullptr before its first use.
   const GBPoolInfo* findPoolInfo(std::string_view path) const;
@@ -87,6 +99,9 @@ class ResPool : public platform::Component, public SingleInstance<ResPool> {
 
  private:
   const std::shared_ptr<GBPoolInfo>& record(std::string_view path);
+  /// A new object of `path` from its template, marked as the pool's but in neither list.
+  platform::SceneObject* makeNew(const std::shared_ptr<GBPoolInfo>& info, std::string_view path,
+                                 platform::SceneObject* objParent);
   static ResMarkInfo* takeIdle(GBPoolInfo& info);
   static void resetComponents(platform::SceneObject& gb);
 };

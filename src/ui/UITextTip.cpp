@@ -22,18 +22,23 @@ void UITextTip::showTextTip(std::string_view strTip, float showTime) {
   TextLabel* label = m_text.get();
   if (!label) return;
   label->setColor(glm::vec4(1.0f));
-  label->setText(std::string(strTip));
-  const platform::Ref<TextLabel> text = m_text;
+  // The same tip again (the crystal hit every two seconds) keeps the label's text as it is.
+  if (label->text() != strTip) label->setText(std::string(strTip));
+  // The fade belongs to this component and reaches the label through its reference: the
+  // callbacks hold one pointer each, small enough that a tip allocates nothing.
   m_disappearSequence = platform::Tween::to(
-      *label, [text] { return text ? text->color() : glm::vec4(0.0f); },
-      [text](const glm::vec4& c) {
-        if (text) text->setColor(c);
-      },
+      *this, [this] { return fadeColor(); }, [this](const glm::vec4& c) { setFadeColor(c); },
       glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), c_fadeSeconds);
-  const platform::Ref<platform::SceneObject> self = gameObject().ref();
-  m_disappearSequence.setUnscaled().onComplete([self] {
-    if (self) self->setActive(false);
-  });
+  m_disappearSequence.setUnscaled().onComplete([this] { gameObject().setActive(false); });
+}
+
+glm::vec4 UITextTip::fadeColor() const {
+  const TextLabel* label = m_text.get();
+  return label ? label->color() : glm::vec4(0.0f);
+}
+
+void UITextTip::setFadeColor(const glm::vec4& color) {
+  if (TextLabel* label = m_text.get()) label->setColor(color);
 }
 
 }  // namespace cg

@@ -33,6 +33,9 @@ class UITextTip : public UIBevBase, public SingleInstance<UITextTip> {
   void onDestroy() override { withdrawInstance(); }
 
  private:
+  glm::vec4 fadeColor() const;
+  void setFadeColor(const glm::vec4& color);
+
   platform::Tween m_disappearSequence;
 };
 

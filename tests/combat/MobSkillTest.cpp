@@ -25,16 +25,21 @@
 #include "combat/SkillControlEffectCtrl.h"
 #include "config/MobConfig.h"
 #include "fx/ResPool.h"
+#include "platform/memory/AllocationCounter.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/UIRoot.h"
+#include "ui/UITextTip.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace cg::test {
@@ -556,6 +561,69 @@ TEST_F(MobSkillTest, TheSwingingBossSweepsBetweenItsLimitsStartingUpward) {
   EXPECT_NEAR(hi, 50.0f, 1.5f);
   EXPECT_NEAR(lo, 50.0f - (1.98f * 70.0f - 50.0f), 2.5f);
   EXPECT_GE(lo, -50.0f);
+}
+
+// ---- A battle under way: dashes, bolts and the crystal's hit tip come from what exists.
+
+TEST_F(MobSkillTest, DashesBoltsAndCrystalHitsAllocateNothingOnceTheBattleIsUnderWay) {
+  createUIRoot(scene());
+  frames(1);
+  ASSERT_NE(UITextTip::Instance(), nullptr);
+  m_crystal->roleData().initAttrValue(Attr::HP, 1 << 30);  // the crystal outlasts the test
+  // Chasers (contact damage on the crystal), shooters and dashers on a ring around it,
+  // trees on: a battle under way allocates nothing once every pool and list has met its
+  // first use (a count of allocations, not a timing: exact on every machine).
+  const int kinds[] = {101, 301, 401};
+  constexpr int kEach = 4;
+  std::vector<MobSkill_Catapult*> dashes;
+  std::vector<const MobBev*> dashers;
+  for (int i = 0; i < kEach * static_cast<int>(std::size(kinds)); ++i) {
+    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / (kEach * std::size(kinds));
+    const float r = 5.0f + static_cast<float>(i % 3);
+    SceneObject* mob = spawn(kinds[i % std::size(kinds)], {r * std::cos(a), r * std::sin(a)}, true);
+    ASSERT_NE(mob, nullptr);
+    if (auto* dash = mob->getComponentInChildren<MobSkill_Catapult>(true)) {
+      dashes.push_back(dash);
+      dashers.push_back(&mobOf(mob));
+    }
+  }
+  ASSERT_EQ(dashes.size(), static_cast<std::size_t>(kEach));
+  // Ten seconds: every mob has dashed, shot or touched the crystal, the tip has shown.
+  frames(640);
+
+  const ResPool::GBPoolInfo* bolts = ResPool::Instance()->findPoolInfo("Bullets/MobBolt");
+  ASSERT_NE(bolts, nullptr) << "the shooters fire the mob bolt";
+  const SceneObject& tip = UITextTip::Instance()->gameObject();
+  const int crystalHp = m_crystal->getRoleAttrValue(Level::CURR, Attr::HP);
+  std::vector<bool> wasDashing(dashes.size(), false);
+  int launches = 0;
+  int pushedFrames = 0;
+  int tipShows = 0;
+  std::size_t boltsInFlight = 0;
+  bool tipShown = tip.activeSelf();
+
+  const long before = platform::allocationCount();
+  for (int f = 0; f < 960; ++f) {
+    frames(1);
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
+      if (dashes[i]->isDashing() && !wasDashing[i]) ++launches;
+      // A dash launched again pushes its mob like the first one did.
+      if (dashes[i]->isDashing() && dashers[i]->isInSpecialMoving()) ++pushedFrames;
+      wasDashing[i] = dashes[i]->isDashing();
+    }
+    if (tip.activeSelf() && !tipShown) ++tipShows;
+    tipShown = tip.activeSelf();
+    boltsInFlight = std::max(boltsInFlight, bolts->m_listActive.size());
+  }
+  const long allocations = platform::allocationCount() - before;
+
+  // The window holds what allocated before: dashes, bolts in flight, the tip shown again.
+  EXPECT_GE(launches, kEach) << "every dasher dashes again within 15 s";
+  EXPECT_GE(pushedFrames, launches) << "each dash pushes its mob for a frame at least";
+  EXPECT_GT(boltsInFlight, 0u);
+  EXPECT_GE(tipShows, 3) << "the tip shows every two seconds while the crystal is hit";
+  EXPECT_LT(m_crystal->getRoleAttrValue(Level::CURR, Attr::HP), crystalHp);
+  EXPECT_EQ(allocations, 0) << "heap allocations in 15 s of steady battle";
 }
 
 }  // namespace

@@ -225,5 +225,47 @@ TEST_F(ResPoolTest, APathWithoutAUsableTemplateGivesNoneAndNamesThePath) {
   EXPECT_EQ(m_map->childCount(), 0u);
 }
 
+TEST_F(ResPoolTest, AReserveTopsThePathUpToTheClaimsStandingBehindTheIdleOnesAndHandsThoseOutFirst) {
+  SceneObject* a = m_pool->createObj("TestFx/Spark", m_map);
+  ASSERT_NE(m_pool->createObj("TestFx/Spark", m_map), nullptr);
+  m_pool->delObj(a);
+  // Two exist (one in use, one idle): a claim of three adds one, a second claim of two
+  // brings the total to five; nothing is handed out or reset by it.
+  ASSERT_TRUE(m_pool->reserve("TestFx/Spark", 3, m_map));
+  EXPECT_EQ(active("TestFx/Spark"), 1u);
+  EXPECT_EQ(idle("TestFx/Spark"), 2u);
+  ASSERT_TRUE(m_pool->reserve("TestFx/Spark", 2, m_map));
+  EXPECT_EQ(idle("TestFx/Spark"), 4u);
+  const std::vector<SceneObject*> made = m_pool->findPoolInfo("TestFx/Spark")->m_listUnActive.objects();
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_EQ(made[0], a) << "the object released before the reserve stays first in line";
+  for (std::size_t i = 1; i < made.size(); ++i) {
+    EXPECT_FALSE(made[i]->activeSelf());
+    EXPECT_EQ(made[i]->parent(), m_map);
+    EXPECT_EQ(resets(made[i]), 0);
+  }
+  EXPECT_EQ(m_pool->createObj("TestFx/Spark", m_map), a);
+  SceneObject* reserved = m_pool->createObj("TestFx/Spark", m_map);
+  EXPECT_EQ(reserved, made[1]);
+  EXPECT_TRUE(reserved->activeInHierarchy());
+  EXPECT_EQ(resets(reserved), 2) << "handed out like any idle object: both its probes reset once";
+  // Handing out what was reserved makes nothing new.
+  const std::size_t children = m_map->childCount();
+  m_pool->createObj("TestFx/Spark", m_map);
+  m_pool->createObj("TestFx/Spark", m_map);
+  EXPECT_EQ(m_map->childCount(), children);
+  EXPECT_EQ(active("TestFx/Spark"), 5u);
+  // A withdrawn claim leaves its objects; a new claim of the same size is met by them.
+  m_pool->unreserve("TestFx/Spark", 2);
+  ASSERT_TRUE(m_pool->reserve("TestFx/Spark", 2, m_map));
+  EXPECT_EQ(m_map->childCount(), children);
+
+  platform::log::clearCaptured();
+  EXPECT_FALSE(m_pool->reserve("TestFx/Missing", 2, m_map));
+  EXPECT_TRUE(
+      platform::log::capturedContains(platform::log::Level::Error, "no object can be made from \"TestFx/Missing\""));
+  EXPECT_EQ(idle("TestFx/Missing"), 0u);
+}
+
 }  // namespace
 }  // namespace cg::test

@@ -15,6 +15,12 @@ namespace cg::platform {
 Renderer::Renderer(Engine& engine, std::unique_ptr<RenderDevice> device)
     : m_engine(engine), m_device(std::move(device)), m_previous(s_current) {
   if (!m_device) m_device = std::make_unique<HeadlessRenderDevice>();
+  // Room for a full battle's sprites and the holes between two compactions, in both lists
+  // (they swap at a merge): an effect that shows more sprites at once than any moment
+  // before it does not grow them mid-battle.
+  constexpr std::size_t kSpriteRoom = 4096;
+  m_sprites.reserve(kSpriteRoom);
+  m_mergeScratch.reserve(kSpriteRoom);
   s_current = this;
   m_renderHook = engine.renderHooks().add([this] { renderFrame(); });
 }
