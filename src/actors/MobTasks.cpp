@@ -39,22 +39,19 @@ struct MobInput {
   SharedObject m_mobGameObj;
   SceneObject* mobObject() const { return m_mobGameObj.object(); }
   MobBev* mob() const {
-    refresh();
-    return m_cachedMob.get();
-  }
-  MobMoveBev* move() const {
-    refresh();
-    return m_cachedMob ? m_cachedMove.get() : nullptr;
-  }
-
- private:
-  void refresh() const {
     SceneObject* obj = mobObject();
-    if (obj == m_cachedObj && (m_cachedMob || !obj)) return;
+    if (obj == m_cachedObj) {
+      if (MobBev* m = m_cachedMob.get()) return m;
+      if (!obj) return nullptr;
+    }
     m_cachedObj = obj;
     m_cachedMob = obj ? obj->getComponent<MobBev>() : nullptr;
     m_cachedMove = obj ? obj->getComponent<MobMoveBev>() : nullptr;
+    return m_cachedMob.get();
   }
+  MobMoveBev* move() const { return mob() ? m_cachedMove.get() : nullptr; }
+
+ private:
   mutable SceneObject* m_cachedObj = nullptr;
   mutable platform::Ref<MobBev> m_cachedMob;
   mutable platform::Ref<MobMoveBev> m_cachedMove;

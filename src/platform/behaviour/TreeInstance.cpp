@@ -85,21 +85,6 @@ const VariableValue* TreeInstance::variable(std::string_view name) const {
   return index < 0 ? nullptr : &m_listVariable[static_cast<std::size_t>(index)];
 }
 
-TaskStatus TreeInstance::run(int index) {
-  const TreeNode& node = m_node[index];
-  NodeState& state = m_state[index];
-  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runTask(node, state, *task);
-  if (state.status != TaskStatus::Running) {
-    state.status = TaskStatus::Running;
-    start(node, state);
-    if (m_bInterrupted) return TaskStatus::Running;
-  }
-  const TaskStatus result = update(node, state);
-  if (m_bInterrupted) return TaskStatus::Running;
-  if (result != TaskStatus::Running) state.status = result;
-  return result;
-}
-
 inline TaskStatus TreeInstance::runTask(const TreeNode& node, NodeState& state, Task& task) {
   if (state.status != TaskStatus::Running) {
     state.status = TaskStatus::Running;
@@ -117,6 +102,26 @@ inline TaskStatus TreeInstance::runTask(const TreeNode& node, NodeState& state, 
     state.status = result;
     task.onEnd();
   }
+  return result;
+}
+
+inline TaskStatus TreeInstance::runChild(int index) {
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runTask(m_node[index], m_state[index], *task);
+  return run(index);
+}
+
+TaskStatus TreeInstance::run(int index) {
+  const TreeNode& node = m_node[index];
+  NodeState& state = m_state[index];
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runTask(node, state, *task);
+  if (state.status != TaskStatus::Running) {
+    state.status = TaskStatus::Running;
+    start(node, state);
+    if (m_bInterrupted) return TaskStatus::Running;
+  }
+  const TaskStatus result = update(node, state);
+  if (m_bInterrupted) return TaskStatus::Running;
+  if (result != TaskStatus::Running) state.status = result;
   return result;
 }
 
@@ -148,7 +153,7 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
         if (r != TaskStatus::Running) return r;
       }
       while (state.cursor < node.childCount) {
-        const TaskStatus r = run(child(node, state.cursor));
+        const TaskStatus r = runChild(child(node, state.cursor));
         if (m_bInterrupted || r == TaskStatus::Running) return TaskStatus::Running;
         if (r == stopAt) return r;
         ++state.cursor;
@@ -161,7 +166,7 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
         const int c = child(node, i);
         const TaskStatus before = m_state[c].status;
         if (before == TaskStatus::Success) continue;
-        const TaskStatus r = run(c);
+        const TaskStatus r = runChild(c);
         if (m_bInterrupted) return TaskStatus::Running;
         if (r == TaskStatus::Failure) {
           abortRange(child(node, 0), node.subtreeEnd);
@@ -172,17 +177,17 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
       return running ? TaskStatus::Running : TaskStatus::Success;
     }
     case NodeKind::INVERTER: {
-      const TaskStatus r = run(child(node, 0));
+      const TaskStatus r = runChild(child(node, 0));
       if (r == TaskStatus::Success) return TaskStatus::Failure;
       if (r == TaskStatus::Failure) return TaskStatus::Success;
       return r;
     }
     case NodeKind::SUCCEEDER: {
-      const TaskStatus r = run(child(node, 0));
+      const TaskStatus r = runChild(child(node, 0));
       return r == TaskStatus::Running ? r : TaskStatus::Success;
     }
     case NodeKind::REPEAT: {
-      const TaskStatus r = run(child(node, 0));
+      const TaskStatus r = runChild(child(node, 0));
       if (m_bInterrupted || r == TaskStatus::Running) return TaskStatus::Running;
       ++state.count;
       if (node.untilFailure && r == TaskStatus::Failure) return TaskStatus::Success;
@@ -221,7 +226,7 @@ TaskStatus TreeInstance::recheckConditions(const TreeNode& node, NodeState& stat
       const int c = child(node, i);
       if (!nodes[c].condition) continue;
       const TaskStatus before = statusOf(c);
-      const TaskStatus r = run(c);
+      const TaskStatus r = runChild(c);
       if (m_bInterrupted) return TaskStatus::Running;
       if (r != before) {
         abortRange(running, nodes[running].subtreeEnd);
@@ -238,7 +243,7 @@ bool TreeInstance::conditionsChanged(const TreeNode& node, int upTo) {
     const int c = child(node, i);
     if (!m_node[c].condition) continue;
     const TaskStatus before = statusOf(c);
-    const TaskStatus r = run(c);
+    const TaskStatus r = runChild(c);
     if (m_bInterrupted) return false;
     if (r != before) return true;
   }

@@ -69,6 +69,8 @@ class TreeInstance {
   };
 
   TaskStatus run(int index);
+  // Runs node `index` from inside a composite: a leaf in place, a composite through run().
+  TaskStatus runChild(int index);
   // A leaf's whole turn (start, update, end) in one call: leaves are most of what a tick runs.
   TaskStatus runTask(const TreeNode& node, NodeState& state, Task& task);
   void start(const TreeNode& node, NodeState& state);
