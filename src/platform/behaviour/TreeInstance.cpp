@@ -90,7 +90,7 @@ inline TaskStatus TreeInstance::runTask(const TreeNode& node, NodeState& state, 
     state.status = TaskStatus::Running;
     state.cursor = 0;
     state.count = 0;
-    task.onStart();
+    if (node.hooks.start) task.onStart();
     if (m_bInterrupted) return TaskStatus::Running;
   }
   TaskStatus result = task.onUpdate();
@@ -100,7 +100,7 @@ inline TaskStatus TreeInstance::runTask(const TreeNode& node, NodeState& state, 
   }
   if (result != TaskStatus::Running) {
     state.status = result;
-    task.onEnd();
+    if (node.hooks.end) task.onEnd();
   }
   return result;
 }
@@ -257,8 +257,9 @@ void TreeInstance::abortRange(int begin, int end) {
     if (state.status != TaskStatus::Running) continue;
     state.status = TaskStatus::Inactive;
     if (Task* task = m_listNodeTask[static_cast<std::size_t>(i)]) {
-      task->onAbort();
-      task->onEnd();
+      const TaskHooks& hooks = m_node[i].hooks;
+      if (hooks.abort) task->onAbort();
+      if (hooks.end) task->onEnd();
     }
   }
 }
