@@ -228,12 +228,13 @@ void MobMoveBev::onFrameTick(float) {
   }
 
   // A mob that may walk faces its target; that turn replaces the one the attack direction
-  // would give, so the object is turned once (one angle computed) rather than twice.
+  // would give, so the object is turned once (one angle computed) rather than twice. A
+  // mob's refreshAtkDir is the role's: it stores the direction and turns the object.
   const SceneObject* target = m_targetGameObj.get();
   const NormalStateType state = mob->getStateValue();
-  const bool faceTarget =
-      target && mob->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MOVE_SPEED) > 0 &&
-      (state == NormalStateType::MOVE || state == NormalStateType::IDLE);
+  const bool faceTarget = target &&
+                          mob->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MOVE_SPEED) > 0 &&
+                          (state == NormalStateType::MOVE || state == NormalStateType::IDLE);
   if (atkDir) {
     if (faceTarget) {
       mob->m_atkDir = *atkDir;

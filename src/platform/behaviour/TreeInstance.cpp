@@ -106,7 +106,8 @@ inline TaskStatus TreeInstance::runTask(const TreeNode& node, NodeState& state, 
 }
 
 inline TaskStatus TreeInstance::runChild(int index) {
-  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runTask(m_node[index], m_state[index], *task);
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)])
+    return runTask(m_node[index], m_state[index], *task);
   return run(index);
 }
 
