@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace cg {
 
@@ -169,25 +170,23 @@ bool MobMoveBev::targetAlive() {
   return !info || info->isAlive();
 }
 
-void MobMoveBev::updateMoveToTarget() {
+std::optional<glm::vec2> MobMoveBev::updateMoveToTarget() {
   SceneObject* target = m_targetGameObj.get();
-  if (!target) return;
+  if (!target) return std::nullopt;
   if (!targetAlive()) {
     setMoveToState(MoveToState::NONE);
-    return;
+    return std::nullopt;
   }
   const glm::vec2 v = glm::vec2(target->transform().position()) - ownPos();
   const float d = glm::length(v);
-  MobBev* mob = m_mobBev.get();
   if (d <= m_needMoveToTargetRange) {
     setMoveToState(MoveToState::NONE);
     setVelocity(glm::vec2(0.0f));
-    if (mob) mob->refreshAtkDir(v);
-  } else {
-    const glm::vec2 u = v / d;
-    setVelocity(u * getMoveSpeed());
-    if (mob) mob->refreshAtkDir(u);
+    return v;
   }
+  const glm::vec2 u = v / d;
+  setVelocity(u * getMoveSpeed());
+  return u;
 }
 
 void MobMoveBev::onFrameTick(float) {
@@ -201,17 +200,18 @@ void MobMoveBev::onFrameTick(float) {
   }
   if (s == SpecialStateType::LEVEL_UP || s == SpecialStateType::Dormant) setVelocity(glm::vec2(0.0f));
 
+  std::optional<glm::vec2> atkDir;  // the attack direction the move gave, if any
   switch (m_currMoveToState) {
     case MoveToState::NONE:
       return;
     case MoveToState::TO_PLAYER: {
       const IRoleInfo* info = targetInfo();
       if (!info || !info->isAlive()) refreshNearPlayerGroupGB();
-      updateMoveToTarget();
+      atkDir = updateMoveToTarget();
       break;
     }
     case MoveToState::TO_TARGETGAMEOBJECT: {
-      updateMoveToTarget();
+      atkDir = updateMoveToTarget();
       const SceneObject* target = m_targetGameObj.get();
       if (m_bForceFollow && target) {
         const glm::vec2 v = glm::vec2(target->transform().position()) - ownPos();
@@ -227,10 +227,22 @@ void MobMoveBev::onFrameTick(float) {
       break;
   }
 
+  // A mob that may walk faces its target; that turn replaces the one the attack direction
+  // would give, so the object is turned once (one angle computed) rather than twice. A
+  // mob's refreshAtkDir is the role's: it stores the direction and turns the object.
   const SceneObject* target = m_targetGameObj.get();
   const NormalStateType state = mob->getStateValue();
-  if (target && mob->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MOVE_SPEED) > 0 &&
-      (state == NormalStateType::MOVE || state == NormalStateType::IDLE)) {
+  const bool faceTarget = target &&
+                          mob->getRoleAttrValue(RoleData::AttrLevelType::CURR, RoleData::AttrType::MOVE_SPEED) > 0 &&
+                          (state == NormalStateType::MOVE || state == NormalStateType::IDLE);
+  if (atkDir) {
+    if (faceTarget) {
+      mob->m_atkDir = *atkDir;
+    } else {
+      mob->refreshAtkDir(*atkDir);
+    }
+  }
+  if (faceTarget) {
     const glm::vec2 v = glm::vec2(target->transform().position()) - ownPos();
     transform().setEulerAngles(glm::vec3(0.0f, 0.0f, degreesOf(v)));
   }

@@ -10,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <optional>
+
 namespace cg::platform {
 class RigidBody2D;
 }
@@ -85,7 +87,9 @@ class MobMoveBev : public platform::Component, public platform::ContactListener 
  private:
   /// Finds the mob's own components on first use (orders may come before the first tick).
   void findParts() const;
-  void updateMoveToTarget();
+  /// Walks toward the target or stops within range; returns the attack direction this
+  /// gives (toward the target), none when the mob has no living target.
+  std::optional<glm::vec2> updateMoveToTarget();
   void setVelocity(const glm::vec2& velocity);
   bool targetAlive();
   glm::vec2 ownPos() const;

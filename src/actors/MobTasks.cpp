@@ -39,43 +39,50 @@ struct MobInput {
   SharedObject m_mobGameObj;
   SceneObject* mobObject() const { return m_mobGameObj.object(); }
   MobBev* mob() const {
-    refresh();
-    return m_cachedMob.get();
-  }
-  MobMoveBev* move() const {
-    refresh();
-    return m_cachedMob ? m_cachedMove.get() : nullptr;
-  }
-
- private:
-  void refresh() const {
     SceneObject* obj = mobObject();
-    if (obj == m_cachedObj && (m_cachedMob || !obj)) return;
+    if (obj == m_cachedObj) {
+      if (MobBev* m = m_cachedMob.get()) return m;
+      if (!obj) return nullptr;
+    }
     m_cachedObj = obj;
     m_cachedMob = obj ? obj->getComponent<MobBev>() : nullptr;
     m_cachedMove = obj ? obj->getComponent<MobMoveBev>() : nullptr;
+    return m_cachedMob.get();
   }
+  MobMoveBev* move() const { return mob() ? m_cachedMove.get() : nullptr; }
+
+ private:
   mutable SceneObject* m_cachedObj = nullptr;
   mutable platform::Ref<MobBev> m_cachedMob;
   mutable platform::Ref<MobMoveBev> m_cachedMove;
 };
 
-class MobTask_FollowMobHasLast : public Conditional, public MobInput {
+/// The chain link of a mob, looked up once per object, not every tick: a link's
+/// components never change.
+class CachedFollow {
  public:
-  TaskStatus onUpdate() override {
-    SceneObject* obj = mobObject();
-    // Looked up once per mob, not every tick: a chain link's components never change.
+  FollowMobBev* of(SceneObject* obj) {
     if (m_followOf.get() != obj) {
       m_followOf = obj ? obj->ref() : platform::Ref<SceneObject>();
       m_follow = obj ? obj->getComponent<FollowMobBev>() : nullptr;
     }
-    FollowMobBev* follow = obj ? m_follow.get() : nullptr;
-    return status(follow && follow->hasLastMob());
+    return obj ? m_follow.get() : nullptr;
   }
 
  private:
   platform::Ref<SceneObject> m_followOf;
   platform::Ref<FollowMobBev> m_follow;
+};
+
+class MobTask_FollowMobHasLast : public Conditional, public MobInput {
+ public:
+  TaskStatus onUpdate() override {
+    FollowMobBev* follow = m_follow.of(mobObject());
+    return status(follow && follow->hasLastMob());
+  }
+
+ private:
+  CachedFollow m_follow;
 };
 
 class MobTask_HasActiveSkillCoolingComplete : public Conditional, public MobInput {
@@ -172,7 +179,7 @@ class MobTask_FollowMobFollowLast : public Action, public MobInput {
   void onStart() override {
     SceneObject* obj = mobObject();
     if (!obj) return;
-    auto* follow = obj->getComponent<FollowMobBev>();
+    FollowMobBev* follow = m_follow.of(obj);
     if (MobMoveBev* mv = move()) mv->moveToTarget(follow ? follow->getLastMob() : nullptr, m_range, true);
   }
   TaskStatus onUpdate() override {
@@ -180,6 +187,9 @@ class MobTask_FollowMobFollowLast : public Action, public MobInput {
     return mv && mv->isMovingToTarget() ? TaskStatus::Running : TaskStatus::Success;
   }
   float m_range = 0.0f;
+
+ private:
+  CachedFollow m_follow;
 };
 
 class MobTask_MoveToPlayer : public Action, public MobInput {

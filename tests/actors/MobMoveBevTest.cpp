@@ -12,6 +12,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,47 @@ TEST_F(MobMoveBevTest, ChasesTheCrystalAndArrivesAtExactlyTheRange) {
   EXPECT_EQ(move.lastMoveToState(), State::TO_PLAYER);
   EXPECT_EQ(velocityOf(obj), glm::vec2(0.0f));
   EXPECT_NEAR(mobOf(obj).getAtkDir().y, 2.0f, 1e-4f);
+}
+
+// The attack direction is the unit step toward the target, or the whole offset once the
+// mob has arrived. A mob that may walk (some speed, moving or idle) faces its target; any
+// other turns along the attack direction.
+TEST_F(MobMoveBevTest, TheAttackDirectionAndTheFacingFollowTheOrder) {
+  using Normal = RoleData::NormalStateType;
+  struct Case {
+    const char* name;
+    glm::vec2 pos;
+    float range;
+    int speed;
+    Normal state;
+    glm::vec2 atkDir;
+  };
+  const Case cases[] = {
+      {"walking", {3.0f, 4.0f}, 1.0f, 300, Normal::MOVE, {-0.6f, -0.8f}},
+      {"arrived", {3.0f, 4.0f}, 6.0f, 300, Normal::IDLE, {-3.0f, -4.0f}},
+      {"without speed", {-4.0f, 3.0f}, 1.0f, 0, Normal::MOVE, {0.8f, -0.6f}},
+      {"casting", {-4.0f, 3.0f}, 1.0f, 300, Normal::SKILL_SPELL, {0.8f, -0.6f}},
+      {"arrived while casting", {0.0f, 5.0f}, 6.0f, 300, Normal::SKILL_SPELL, {0.0f, -5.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* obj = spawn(101, c.pos);
+    MobBev& mob = mobOf(obj);
+    mob.setRoleAttrValue(Level::CURR, Attr::MOVE_SPEED, c.speed);
+    mob.setRoleState(c.state, true);
+    mob.refreshAtkDir({1.0f, 0.0f});
+    moveOf(obj).moveToPlayer(c.range);
+    step();
+    EXPECT_NEAR(mob.getAtkDir().x, c.atkDir.x, 1e-5f);
+    EXPECT_NEAR(mob.getAtkDir().y, c.atkDir.y, 1e-5f);
+    // Either way the mob ends up turned toward the crystal at the origin.
+    const float toCrystal = std::atan2(-c.pos.y, -c.pos.x) * 180.0f / std::numbers::pi_v<float>;
+    EXPECT_NEAR(degreesBetween(glm::vec2(std::cos(glm::radians(obj->transform().eulerAngles().z)),
+                                         std::sin(glm::radians(obj->transform().eulerAngles().z))),
+                               glm::vec2(std::cos(glm::radians(toCrystal)), std::sin(glm::radians(toCrystal)))),
+                0.0f, 0.01f);
+    obj->setActive(false);
+  }
 }
 
 TEST_F(MobMoveBevTest, AMobSlowedBelowZeroStandsStillAndWalksOnAtItsOwnSpeed) {

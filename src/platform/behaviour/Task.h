@@ -15,6 +15,8 @@
 
 #include "platform/behaviour/TaskStatus.h"
 
+#include <type_traits>
+
 namespace cg::platform {
 
 class BehaviorTree;
@@ -46,7 +48,29 @@ class Task {
 
  private:
   friend class TreeInstance;
+  friend struct TaskHooks;
   TreeInstance* m_instance = nullptr;
+};
+
+/// Which of a task type's optional hooks do something. The base hooks do nothing, so a
+/// tree leaves those uncalled: most conditionals only answer onUpdate, and they are asked
+/// several times a tick in every mob's tree.
+struct TaskHooks {
+  bool start = true;
+  bool abort = true;
+  bool end = true;
+
+  /// Read off the type of `&T::onStart` (and the others): it names Task's own hook unless
+  /// T, or a base between, overrides it. An override this cannot see (a protected one)
+  /// counts as one that does something.
+  template <typename T>
+  static constexpr TaskHooks of() {
+    TaskHooks hooks;
+    if constexpr (requires { &T::onStart; }) hooks.start = !std::is_same_v<decltype(&T::onStart), void (Task::*)()>;
+    if constexpr (requires { &T::onAbort; }) hooks.abort = !std::is_same_v<decltype(&T::onAbort), void (Task::*)()>;
+    if constexpr (requires { &T::onEnd; }) hooks.end = !std::is_same_v<decltype(&T::onEnd), void (Task::*)()>;
+    return hooks;
+  }
 };
 
 /// A question: evaluated each time it is ticked, answers Success or Failure.

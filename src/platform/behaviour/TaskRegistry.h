@@ -40,6 +40,7 @@ struct TaskType {
                                            FieldApplier& out, std::string& error)>;
   std::string name;
   bool conditional = false;
+  TaskHooks hooks;
   std::function<std::unique_ptr<Task>()> create;
   std::map<std::string, FieldCompiler, std::less<>> fields;
 };
@@ -124,6 +125,7 @@ class TaskRegistry {
     auto& type = m_types[name];
     type.name = name;
     type.conditional = std::is_base_of_v<Conditional, T>;
+    type.hooks = TaskHooks::of<T>();
     type.create = [] { return std::unique_ptr<Task>(std::make_unique<T>()); };
     type.fields.clear();
     return TaskTypeBuilder<T>(type);

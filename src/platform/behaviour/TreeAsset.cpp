@@ -283,6 +283,7 @@ class TreeCompiler {
     node.kind = NodeKind::TASK;
     node.taskName = type->name;
     node.conditional = type->conditional;
+    node.hooks = type->hooks;
     node.createTask = type->create;
     node.taskSlot = m_asset.m_taskCount++;
     return true;

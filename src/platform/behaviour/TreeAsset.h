@@ -69,6 +69,7 @@ struct TreeNode {
   bool condition = false;  // a conditional task, or an Inverter/Succeeder over a condition
   int taskSlot = -1;       // Task: index among the tree's tasks
   bool conditional = false;
+  TaskHooks hooks;  // Task: which of onStart, onAbort, onEnd the task type overrides
   std::string taskName;
   std::function<std::unique_ptr<Task>()> createTask;
   std::vector<FieldApplier> fields;

@@ -8,16 +8,23 @@ namespace cg::platform {
 TreeInstance::TreeInstance(std::shared_ptr<const TreeAsset> asset, BehaviorTree* owner)
     : m_asset(std::move(asset)), m_owner(owner) {
   assert(m_asset && "a tree instance needs a compiled tree");
-  m_listState.resize(m_asset->nodes().size());
+  const std::vector<TreeNode>& nodes = m_asset->nodes();
+  m_listState.resize(nodes.size());
   m_listTask.resize(static_cast<std::size_t>(m_asset->taskCount()));
+  m_listNodeTask.resize(nodes.size(), nullptr);
   for (const VariableDecl& decl : m_asset->variables()) m_listVariable.push_back(decl.initial);
-  for (const TreeNode& node : m_asset->nodes()) {
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const TreeNode& node = nodes[i];
     if (node.kind != NodeKind::TASK) continue;
     auto task = node.createTask();
     task->m_instance = this;
     for (const FieldApplier& apply : node.fields) apply(*task, m_listVariable.data());
+    m_listNodeTask[i] = task.get();
     m_listTask[static_cast<std::size_t>(node.taskSlot)] = std::move(task);
   }
+  m_node = nodes.data();
+  m_childIndex = m_asset->childIndices().data();
+  m_state = m_listState.data();
 }
 
 TreeInstance::~TreeInstance() {
@@ -78,26 +85,42 @@ const VariableValue* TreeInstance::variable(std::string_view name) const {
   return index < 0 ? nullptr : &m_listVariable[static_cast<std::size_t>(index)];
 }
 
+inline TaskStatus TreeInstance::runTask(const TreeNode& node, NodeState& state, Task& task) {
+  if (state.status != TaskStatus::Running) {
+    state.status = TaskStatus::Running;
+    state.cursor = 0;
+    state.count = 0;
+    if (node.hooks.start) task.onStart();
+    if (m_bInterrupted) return TaskStatus::Running;
+  }
+  TaskStatus result = task.onUpdate();
+  // A conditional answers yes or no; anything but Success or Running is a failure.
+  if ((node.conditional && result == TaskStatus::Running) || result == TaskStatus::Inactive) {
+    result = TaskStatus::Failure;
+  }
+  if (result != TaskStatus::Running) {
+    state.status = result;
+    if (node.hooks.end) task.onEnd();
+  }
+  return result;
+}
+
+inline TaskStatus TreeInstance::runChild(int index) {
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)])
+    return runTask(m_node[index], m_state[index], *task);
+  return run(index);
+}
+
 TaskStatus TreeInstance::run(int index) {
-  const TreeNode& node = m_asset->nodes()[static_cast<std::size_t>(index)];
-  NodeState& state = m_listState[static_cast<std::size_t>(index)];
+  const TreeNode& node = m_node[index];
+  NodeState& state = m_state[index];
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runTask(node, state, *task);
   if (state.status != TaskStatus::Running) {
     state.status = TaskStatus::Running;
     start(node, state);
     if (m_bInterrupted) return TaskStatus::Running;
   }
-  TaskStatus result = update(node, state);
-  if (node.kind == NodeKind::TASK) {
-    // A conditional answers yes or no; anything but Success or Running is a failure.
-    if ((node.conditional && result == TaskStatus::Running) || result == TaskStatus::Inactive) {
-      result = TaskStatus::Failure;
-    }
-    if (result != TaskStatus::Running) {
-      state.status = result;
-      m_listTask[static_cast<std::size_t>(node.taskSlot)]->onEnd();
-    }
-    return result;
-  }
+  const TaskStatus result = update(node, state);
   if (m_bInterrupted) return TaskStatus::Running;
   if (result != TaskStatus::Running) state.status = result;
   return result;
@@ -109,16 +132,11 @@ void TreeInstance::start(const TreeNode& node, NodeState& state) {
   switch (node.kind) {
     case NodeKind::PARALLEL:
       // Children not yet run in this pass read as Inactive; finished ones keep their result.
-      for (int i = 0; i < node.childCount; ++i) {
-        m_listState[static_cast<std::size_t>(m_asset->child(node, i))].status = TaskStatus::Inactive;
-      }
+      for (int i = 0; i < node.childCount; ++i) m_state[child(node, i)].status = TaskStatus::Inactive;
       break;
     case NodeKind::WAIT:
       // The tick that starts the wait does not count towards it.
       state.elapsed = -static_cast<double>(m_deltaTime);
-      break;
-    case NodeKind::TASK:
-      m_listTask[static_cast<std::size_t>(node.taskSlot)]->onStart();
       break;
     default:
       break;
@@ -130,13 +148,13 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
     case NodeKind::SEQUENCE:
     case NodeKind::SELECTOR: {
       const TaskStatus stopAt = node.kind == NodeKind::SEQUENCE ? TaskStatus::Failure : TaskStatus::Success;
-      if (state.cursor < node.childCount && statusOf(m_asset->child(node, state.cursor)) == TaskStatus::Running) {
+      if (state.cursor < node.childCount && statusOf(child(node, state.cursor)) == TaskStatus::Running) {
         const TaskStatus r = recheckConditions(node, state);
         if (m_bInterrupted) return TaskStatus::Running;
         if (r != TaskStatus::Running) return r;
       }
       while (state.cursor < node.childCount) {
-        const TaskStatus r = run(m_asset->child(node, state.cursor));
+        const TaskStatus r = runChild(child(node, state.cursor));
         if (m_bInterrupted || r == TaskStatus::Running) return TaskStatus::Running;
         if (r == stopAt) return r;
         ++state.cursor;
@@ -146,13 +164,13 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
     case NodeKind::PARALLEL: {
       bool running = false;
       for (int i = 0; i < node.childCount; ++i) {
-        const int c = m_asset->child(node, i);
-        const TaskStatus before = m_listState[static_cast<std::size_t>(c)].status;
+        const int c = child(node, i);
+        const TaskStatus before = m_state[c].status;
         if (before == TaskStatus::Success) continue;
-        const TaskStatus r = run(c);
+        const TaskStatus r = runChild(c);
         if (m_bInterrupted) return TaskStatus::Running;
         if (r == TaskStatus::Failure) {
-          abortRange(m_asset->child(node, 0), node.subtreeEnd);
+          abortRange(child(node, 0), node.subtreeEnd);
           return TaskStatus::Failure;
         }
         if (r == TaskStatus::Running) running = true;
@@ -160,17 +178,17 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
       return running ? TaskStatus::Running : TaskStatus::Success;
     }
     case NodeKind::INVERTER: {
-      const TaskStatus r = run(m_asset->child(node, 0));
+      const TaskStatus r = runChild(child(node, 0));
       if (r == TaskStatus::Success) return TaskStatus::Failure;
       if (r == TaskStatus::Failure) return TaskStatus::Success;
       return r;
     }
     case NodeKind::SUCCEEDER: {
-      const TaskStatus r = run(m_asset->child(node, 0));
+      const TaskStatus r = runChild(child(node, 0));
       return r == TaskStatus::Running ? r : TaskStatus::Success;
     }
     case NodeKind::REPEAT: {
-      const TaskStatus r = run(m_asset->child(node, 0));
+      const TaskStatus r = runChild(child(node, 0));
       if (m_bInterrupted || r == TaskStatus::Running) return TaskStatus::Running;
       ++state.count;
       if (node.untilFailure && r == TaskStatus::Failure) return TaskStatus::Success;
@@ -181,24 +199,24 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
       state.elapsed += static_cast<double>(m_deltaTime);
       return state.elapsed >= node.seconds ? TaskStatus::Success : TaskStatus::Running;
     case NodeKind::TASK:
-      return m_listTask[static_cast<std::size_t>(node.taskSlot)]->onUpdate();
+      break;  // leaves run in runTask
   }
   return TaskStatus::Failure;
 }
 
 TaskStatus TreeInstance::recheckConditions(const TreeNode& node, NodeState& state) {
-  const auto& nodes = m_asset->nodes();
-  const int running = m_asset->child(node, state.cursor);
+  const TreeNode* nodes = m_node;
+  const int running = child(node, state.cursor);
   // A higher-priority sibling whose conditions changed takes over from the running child.
   for (int j = 0; j < state.cursor; ++j) {
-    const int c = m_asset->child(node, j);
-    const TreeNode& sibling = nodes[static_cast<std::size_t>(c)];
+    const int c = child(node, j);
+    const TreeNode& sibling = nodes[c];
     if (sibling.abort != AbortType::LOWER_PRIORITY && sibling.abort != AbortType::BOTH) continue;
-    const int upTo = std::min(m_listState[static_cast<std::size_t>(c)].cursor, sibling.childCount - 1);
+    const int upTo = std::min(m_state[c].cursor, sibling.childCount - 1);
     const bool changed = conditionsChanged(sibling, upTo);
     if (m_bInterrupted) return TaskStatus::Running;
     if (changed) {
-      abortRange(running, nodes[static_cast<std::size_t>(running)].subtreeEnd);
+      abortRange(running, nodes[running].subtreeEnd);
       state.cursor = j;
       return TaskStatus::Running;  // the loop runs the sibling again
     }
@@ -206,13 +224,13 @@ TaskStatus TreeInstance::recheckConditions(const TreeNode& node, NodeState& stat
   // The composite's own conditions before the running child.
   if (node.abort == AbortType::SELF || node.abort == AbortType::BOTH) {
     for (int i = 0; i < state.cursor; ++i) {
-      const int c = m_asset->child(node, i);
-      if (!nodes[static_cast<std::size_t>(c)].condition) continue;
+      const int c = child(node, i);
+      if (!nodes[c].condition) continue;
       const TaskStatus before = statusOf(c);
-      const TaskStatus r = run(c);
+      const TaskStatus r = runChild(c);
       if (m_bInterrupted) return TaskStatus::Running;
       if (r != before) {
-        abortRange(running, nodes[static_cast<std::size_t>(running)].subtreeEnd);
+        abortRange(running, nodes[running].subtreeEnd);
         state.cursor = i;
         return r;
       }
@@ -223,10 +241,10 @@ TaskStatus TreeInstance::recheckConditions(const TreeNode& node, NodeState& stat
 
 bool TreeInstance::conditionsChanged(const TreeNode& node, int upTo) {
   for (int i = 0; i <= upTo; ++i) {
-    const int c = m_asset->child(node, i);
-    if (!m_asset->nodes()[static_cast<std::size_t>(c)].condition) continue;
+    const int c = child(node, i);
+    if (!m_node[c].condition) continue;
     const TaskStatus before = statusOf(c);
-    const TaskStatus r = run(c);
+    const TaskStatus r = runChild(c);
     if (m_bInterrupted) return false;
     if (r != before) return true;
   }
@@ -236,14 +254,13 @@ bool TreeInstance::conditionsChanged(const TreeNode& node, int upTo) {
 void TreeInstance::abortRange(int begin, int end) {
   // Deepest nodes first: in pre-order a node's descendants follow it.
   for (int i = end - 1; i >= begin; --i) {
-    NodeState& state = m_listState[static_cast<std::size_t>(i)];
+    NodeState& state = m_state[i];
     if (state.status != TaskStatus::Running) continue;
     state.status = TaskStatus::Inactive;
-    const TreeNode& node = m_asset->nodes()[static_cast<std::size_t>(i)];
-    if (node.kind == NodeKind::TASK) {
-      Task& task = *m_listTask[static_cast<std::size_t>(node.taskSlot)];
-      task.onAbort();
-      task.onEnd();
+    if (Task* task = m_listNodeTask[static_cast<std::size_t>(i)]) {
+      const TaskHooks& hooks = m_node[i].hooks;
+      if (hooks.abort) task->onAbort();
+      if (hooks.end) task->onEnd();
     }
   }
 }

@@ -69,6 +69,10 @@ class TreeInstance {
   };
 
   TaskStatus run(int index);
+  // Runs node `index` from inside a composite: a leaf in place, a composite through run().
+  TaskStatus runChild(int index);
+  // A leaf's whole turn (start, update, end) in one call: leaves are most of what a tick runs.
+  TaskStatus runTask(const TreeNode& node, NodeState& state, Task& task);
   void start(const TreeNode& node, NodeState& state);
   TaskStatus update(const TreeNode& node, NodeState& state);
   // Re-checks reactive conditions before resuming the running child of a Sequence or
@@ -76,7 +80,8 @@ class TreeInstance {
   // composite's result after a condition of its own changed.
   TaskStatus recheckConditions(const TreeNode& node, NodeState& state);
   bool conditionsChanged(const TreeNode& node, int upTo);
-  TaskStatus statusOf(int index) const { return m_listState[static_cast<std::size_t>(index)].status; }
+  TaskStatus statusOf(int index) const { return m_state[index].status; }
+  int child(const TreeNode& node, int i) const { return m_childIndex[node.firstChild + i]; }
   void abortRange(int begin, int end);
 
   std::shared_ptr<const TreeAsset> m_asset;
@@ -84,6 +89,12 @@ class TreeInstance {
   std::vector<NodeState> m_listState;
   std::vector<std::unique_ptr<Task>> m_listTask;
   std::vector<VariableValue> m_listVariable;
+  // Read on every node a tick visits: the asset's arrays, this instance's states and each
+  // node's task (none for composites), as plain pointers fixed when the instance is made.
+  const TreeNode* m_node = nullptr;
+  const int* m_childIndex = nullptr;
+  NodeState* m_state = nullptr;
+  std::vector<Task*> m_listNodeTask;
   TaskStatus m_status = TaskStatus::Inactive;
   float m_deltaTime = 0.0f;
   bool m_bTicking = false;

@@ -292,5 +292,55 @@ TEST_F(TreeInstanceTest, AttributesDecodeIntoEveryFieldKind) {
   EXPECT_TRUE(plain->m_list.empty());
 }
 
+// Tasks that override some hooks and inherit the rest: a tree calls what they override,
+// however they override it, and leaves the base hooks (which do nothing) alone.
+class AnswersOnly : public platform::Conditional {
+ public:
+  TaskStatus onUpdate() override {
+    journal().push_back("q.update");
+    return TaskStatus::Success;
+  }
+};
+class EndsInPublic : public platform::Action {
+ public:
+  TaskStatus onUpdate() override {
+    journal().push_back("w.update");
+    return TaskStatus::Running;
+  }
+  void onAbort() override { journal().push_back("w.abort"); }
+  void onEnd() override { journal().push_back("w.end"); }
+};
+class EndsThroughItsBase : public EndsInPublic {};
+class StartsInProtected : public platform::Conditional {
+ protected:
+  void onStart() override { journal().push_back("p.start"); }
+  TaskStatus onUpdate() override {
+    journal().push_back("p.update");
+    return TaskStatus::Success;
+  }
+};
+
+TEST_F(TreeInstanceTest, OnlyTheHooksATaskTypeOverridesAreCalled) {
+  using platform::TaskHooks;
+  constexpr TaskHooks answers = TaskHooks::of<AnswersOnly>();
+  EXPECT_FALSE(answers.start || answers.abort || answers.end);
+  constexpr TaskHooks inherited = TaskHooks::of<EndsThroughItsBase>();
+  EXPECT_FALSE(inherited.start);
+  EXPECT_TRUE(inherited.abort && inherited.end);
+  constexpr TaskHooks hidden = TaskHooks::of<StartsInProtected>();  // counted, though unseen
+  EXPECT_TRUE(hidden.start);
+  EXPECT_FALSE(hidden.abort || hidden.end);
+
+  auto& registry = platform::TaskRegistry::shared();
+  registry.add<AnswersOnly>("AnswersOnly");
+  registry.add<EndsThroughItsBase>("EndsThroughItsBase");
+  registry.add<StartsInProtected>("StartsInProtected");
+  auto tree = makeTree("<Sequence><AnswersOnly/><StartsInProtected/><EndsThroughItsBase/></Sequence>");
+  ASSERT_TRUE(tree);
+  tree->tick(0.1f);
+  tree->restart();
+  EXPECT_EQ(takeJournal(), "q.update p.start p.update w.update w.abort w.end");
+}
+
 }  // namespace
 }  // namespace cg::test
