@@ -790,7 +790,7 @@ bool PhysicsWorld::deliverSide(std::size_t index, bool sideA) {
     for (std::size_t k = 0; k < count && k < target->componentCount(); ++k) {
       Component* component = target->component(k);
       if (!component->isActiveAndEnabled()) continue;
-      auto* listener = dynamic_cast<ContactListener*>(component);
+      ContactListener* listener = m_listenerLookup.of(*component);
       if (!listener) continue;
       if (!contactLive(index)) return false;
       if (pending.trigger) {

@@ -13,6 +13,7 @@
 // distance 0. Results name colliders and objects that stay valid until the end of the
 // frame.
 
+#include "platform/physics/ContactListenerLookup.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/scene/HookList.h"
 
@@ -190,6 +191,7 @@ class PhysicsWorld {
   std::array<std::vector<Collider2D*>, 16> m_byLayer;
   std::uint64_t m_byLayerChanges = 0;
   std::vector<PendingContact> m_listContacts;
+  ContactListenerLookup m_listenerLookup;
   std::vector<Candidate> m_listCandidates;
   std::vector<RaycastHit> m_listHits;
   std::vector<Transform*> m_listToClear;

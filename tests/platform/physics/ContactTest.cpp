@@ -179,5 +179,33 @@ TEST_F(PhysicsContacts, OnlyEnabledListenersOnLiveObjectsHearContacts) {
   EXPECT_EQ(childLog->count("Bullet"), 1);
 }
 
+// Listener faces are found once per component type: types that carry the face at other
+// places in their layout, and types that carry none, on one object, each hear their own.
+TEST_F(PhysicsContacts, EveryListenerTypeOnAnObjectHearsItsContactsOnce) {
+  struct ListenerFirst : platform::ContactListener, platform::Component {
+    int heard = 0;
+    void onTriggerEnter(const Contact&) override { ++heard; }
+  };
+  struct NotAListener : platform::Component {
+    int extra = 0;
+  };
+  RigidBody2D* mob = ball("Mob", "Mob", {0, 0});
+  mob->gameObject().addComponent<NotAListener>();
+  auto* first = mob->gameObject().addComponent<ListenerFirst>();
+  auto* recorderAfter = recorder(mob->gameObject());
+  RigidBody2D* other = ball("Other", "Mob", {0, 5});
+  auto* otherFirst = other->gameObject().addComponent<ListenerFirst>();
+  for (int i = 0; i < 3; ++i) {
+    RigidBody2D* bullet = ball("Bullet", "Bullet", {-3, 0}, 0.1f, true);
+    bullet->setVelocity({10, 0});
+    steps(30);
+    bullet->gameObject().destroy();
+    steps(1);
+  }
+  EXPECT_EQ(first->heard, 3);
+  EXPECT_EQ(recorderAfter->count("Bullet"), 3);
+  EXPECT_EQ(otherFirst->heard, 0);
+}
+
 }  // namespace
 }  // namespace cg::test
