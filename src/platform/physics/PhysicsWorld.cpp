@@ -15,6 +15,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -361,14 +362,14 @@ bool PhysicsWorld::mayFindInBox(LayerMask mask, const glm::vec2& lower, const gl
       listByLayer(*collider, layer);
     }
   }
+  // A mask names one to three layers: only its set bits are visited.
   std::size_t count = 0;
-  for (int layer = 0; layer < 16; ++layer) {
-    if (PhysicsSettings::layerBit(layer) & mask) count += m_byLayer[static_cast<std::size_t>(layer)].size();
+  for (unsigned bits = mask; bits != 0; bits &= bits - 1) {
+    count += m_byLayer[static_cast<std::size_t>(std::countr_zero(bits))].size();
   }
   if (count > kFew) return true;
-  for (int layer = 0; layer < 16; ++layer) {
-    if (!(PhysicsSettings::layerBit(layer) & mask)) continue;
-    for (const Collider2D* collider : m_byLayer[static_cast<std::size_t>(layer)]) {
+  for (unsigned bits = mask; bits != 0; bits &= bits - 1) {
+    for (const Collider2D* collider : m_byLayer[static_cast<std::size_t>(std::countr_zero(bits))]) {
       const b2Fixture* fixture = collider->m_fixture;
       if (!fixture) continue;
       const b2Shape& shape = *fixture->GetShape();
