@@ -9,11 +9,13 @@
 namespace cg {
 
 void MobSkill_SelfRoundCollision::loadSkillData() {
+  m_collideMask = MobSkillTargets::maskOfLayer(m_collideLayer);
   if (!m_skillType) return;
   m_collideRange = m_skillType->getFloatByPercent(ValueContainer::SkillKey_CollideRange, true);
   // Hundredths of a second in the record.
   m_Interval = m_skillType->getFloatByPercent(ValueContainer::SkillKey_CollideInterval, true);
   m_collideLayer = m_skillType->getInt(ValueContainer::SkillKey_CollideLayer, true);
+  m_collideMask = MobSkillTargets::maskOfLayer(m_collideLayer);
   // The hits' dictionary gets its one key now, so that a mob's first touch in the middle
   // of a battle allocates nothing (no hit reads it before that touch sets the key).
   setHitValue(reusableHitDic(m_dicHitValue), HitValueKey_AtkDir, glm::vec2(0.0f));
@@ -53,7 +55,7 @@ void MobSkill_SelfRoundCollision::contactCheck() {
   const double now = engine().clock().gameTime();
   const platform::Ref<MobSkill_SelfRoundCollision> self(this);
   for (const platform::Ref<platform::SceneObject>& ref :
-       m_targets.find(own, m_collideRange, MobSkillTargets::maskOfLayer(m_collideLayer))) {
+       m_targets.find(own, m_collideRange, m_collideMask)) {
     platform::SceneObject* target = ref.get();
     if (!isLiveTarget(target) || !m_collideTargetDic.tryHit(*target, now, m_Interval)) continue;
     setHitValue(reusableHitDic(m_dicHitValue), HitValueKey_AtkDir, glm::vec2(target->transform().position()) - own);

@@ -20,6 +20,8 @@ class MobSkill_SelfRoundCollision : public SkillShowBase {
   /// Seconds between two hits on one target that stays in touch.
   float m_Interval = 0.5f;
   int m_collideLayer = 13;
+  /// The layers the contact meets, read from the layer matrix when the skill loads.
+  platform::LayerMask m_collideMask = 0;
 
  protected:
   void onFrameTick(float deltaTime) override;

@@ -41,6 +41,11 @@ std::vector<PhysicsWorld*>& worlds() {
   return list;
 }
 
+// Bullets and mob skills ask for the world every tick: the last answer is kept until a
+// world comes or goes.
+const Engine* s_lastEngine = nullptr;
+PhysicsWorld* s_lastWorld = nullptr;
+
 b2Vec2 toB2(const glm::vec2& v) { return {v.x, v.y}; }
 glm::vec2 toGlm(const b2Vec2& v) { return {v.x, v.y}; }
 
@@ -180,6 +185,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsSettings& settings)
   m_listToClear.reserve(64);
   m_stepHook = engine.physicsStepHooks().add([this](float seconds) { step(seconds); });
   worlds().push_back(this);
+  s_lastEngine = nullptr;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -200,6 +206,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   m_world.reset();
   std::erase(worlds(), this);
+  s_lastEngine = nullptr;
   if (worlds().empty()) releaseKeptBox2DBlocks();
 }
 
@@ -209,10 +216,14 @@ PhysicsWorld* PhysicsWorld::current() {
 }
 
 PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
+  if (&engine == s_lastEngine) return s_lastWorld;
+  PhysicsWorld* found = nullptr;
   for (PhysicsWorld* world : worlds()) {
-    if (&world->m_engine == &engine) return world;
+    if (&world->m_engine == &engine) found = world;
   }
-  return nullptr;
+  s_lastEngine = &engine;
+  s_lastWorld = found;
+  return found;
 }
 
 PhysicsWorld* PhysicsWorld::forComponent(Component& component) {
