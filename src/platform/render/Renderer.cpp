@@ -107,6 +107,11 @@ void Renderer::drawWorld(const Camera& camera) {
   const float k = camera.pixelsPerUnit(viewport);
   const glm::vec3 eye = camera.transform().position();
   const bool headless = m_device->headless();
+  // A back end that throws the vertices away gets the draw calls counted instead: a call
+  // per run of consecutive sprites on one texture, as the batcher would submit them.
+  const bool buildVertices = m_device->keepsGeometry();
+  const TextureHandle* runTexture = nullptr;
+  int countedCalls = 0;
 
   for (const SpriteRenderer* renderer : m_sprites) {
     if (!renderer) continue;
@@ -132,11 +137,16 @@ void Renderer::drawWorld(const Camera& camera) {
       continue;
     }
     if (!headless && !m_device->prepare(*texture)) continue;
-    m_batcher.addQuad(texture, corners, sprite->quadUVs().data(), GeometryBatcher::toColor(renderer->m_color));
+    if (buildVertices) {
+      m_batcher.addQuad(texture, corners, sprite->quadUVs().data(), GeometryBatcher::toColor(renderer->m_color));
+    } else if (texture != runTexture) {
+      runTexture = texture;
+      ++countedCalls;
+    }
     m_drawOrder.push_back(renderer);
     ++m_stats.spritesDrawn;
   }
-  m_stats.worldDrawCalls = m_batcher.flush(*m_device);
+  m_stats.worldDrawCalls = buildVertices ? m_batcher.flush(*m_device) : countedCalls;
 }
 
 void Renderer::renderFrame() {
