@@ -129,18 +129,15 @@ void Renderer::drawWorld(const Camera& camera) {
                              ay * lo.y;
     const glm::vec2 sx = ax * size.x;
     const glm::vec2 sy = ay * size.y;
-    // The box of the four corners from the edges' signs, summed as the corners sum: the
-    // very bounds of the corners, and no corner is built for a sprite culled or counted.
-    const glm::vec2 zero(0.0f);
-    const glm::vec2 min = origin + glm::min(sx, zero) + glm::min(sy, zero);
-    const glm::vec2 max = origin + glm::max(sx, zero) + glm::max(sy, zero);
+    const glm::vec2 corners[4] = {origin, origin + sx, origin + sx + sy, origin + sy};
+    const glm::vec2 min = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+    const glm::vec2 max = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
     if (max.x < 0.0f || max.y < 0.0f || min.x > viewport.x || min.y > viewport.y) {
       ++m_stats.spritesCulled;
       continue;
     }
     if (!headless && !m_device->prepare(*texture)) continue;
     if (buildVertices) {
-      const glm::vec2 corners[4] = {origin, origin + sx, origin + sx + sy, origin + sy};
       m_batcher.addQuad(texture, corners, sprite->quadUVs().data(), GeometryBatcher::toColor(renderer->m_color));
     } else if (texture != runTexture) {
       runTexture = texture;
