@@ -24,6 +24,9 @@ class RenderDevice {
   /// False when nothing looks at the frames: the renderer then does no drawing work at
   /// all (no culling, vertices, batches or UI passes) and only counts the live sprites.
   virtual bool wantsFrames() const { return true; }
+  /// False when the back end throws the geometry away unseen: the renderer then culls,
+  /// orders and counts the draw calls as it would for a window but builds no vertices.
+  virtual bool keepsGeometry() const { return true; }
   /// Drawable size in pixels.
   virtual glm::ivec2 outputSize() const = 0;
 
@@ -44,10 +47,11 @@ class RenderDevice {
 };
 
 /// Draws nothing; its output size can be set (a test of a 1280 x 720 window). By default
-/// the renderer still builds every frame for it as for a window (tests and benchmarks
-/// look at the counts and the order); `setBuildsFrames(false)` spares that work when no
-/// one looks (the game's headless runs). On request it keeps the geometry submitted in
-/// the current frame, for tests to look at.
+/// the renderer still walks every frame for it as for a window (tests and benchmarks
+/// look at the counts and the order), without building the world's vertices;
+/// `setBuildsFrames(false)` spares all of that when no one looks (the game's headless
+/// runs). On request it keeps the geometry submitted in the current frame, for tests to
+/// look at: the renderer then builds every vertex as for a window.
 class HeadlessRenderDevice final : public RenderDevice {
  public:
   struct Submission {
@@ -59,6 +63,7 @@ class HeadlessRenderDevice final : public RenderDevice {
 
   bool headless() const override { return true; }
   bool wantsFrames() const override { return m_bBuildsFrames || m_bCapture; }
+  bool keepsGeometry() const override { return m_bCapture; }
   void setBuildsFrames(bool builds) { m_bBuildsFrames = builds; }
   glm::ivec2 outputSize() const override { return m_size; }
   void setOutputSize(glm::ivec2 size);

@@ -113,6 +113,11 @@ void Renderer::drawWorld(const Camera& camera) {
   const float k = camera.pixelsPerUnit(viewport);
   const glm::vec3 eye = camera.transform().position();
   const bool headless = m_device->headless();
+  // A back end that throws the vertices away gets the draw calls counted instead: a call
+  // per run of consecutive sprites on one texture, as the batcher would submit them.
+  const bool buildVertices = m_device->keepsGeometry();
+  const TextureHandle* runTexture = nullptr;
+  int countedCalls = 0;
 
   for (const SpriteRenderer* renderer : m_sprites) {
     if (!renderer) continue;
@@ -120,9 +125,9 @@ void Renderer::drawWorld(const Camera& camera) {
     if (!sprite || renderer->m_color.a <= 0.0f) continue;
     TextureHandle* texture = sprite->texture();
     if (!texture || texture->failed) continue;
-    const glm::mat4& m = renderer->transform().worldMatrix();
+    const glm::mat4& m = renderer->m_placement->worldMatrix();
     const glm::vec2 size = sprite->worldSize();
-    const glm::vec2 lo = -sprite->pivot() * size;
+    const glm::vec2 lo = sprite->cornerOffset();
     // Sprite space to window pixels in one affine step: x' = origin + ax * x + ay * y.
     const glm::vec2 ax(m[0][0] * k, -m[0][1] * k);
     const glm::vec2 ay(m[1][0] * k, -m[1][1] * k);
@@ -138,11 +143,16 @@ void Renderer::drawWorld(const Camera& camera) {
       continue;
     }
     if (!headless && !m_device->prepare(*texture)) continue;
-    m_batcher.addQuad(texture, corners, sprite->quadUVs().data(), GeometryBatcher::toColor(renderer->m_color));
+    if (buildVertices) {
+      m_batcher.addQuad(texture, corners, sprite->quadUVs().data(), GeometryBatcher::toColor(renderer->m_color));
+    } else if (texture != runTexture) {
+      runTexture = texture;
+      ++countedCalls;
+    }
     m_drawOrder.push_back(renderer);
     ++m_stats.spritesDrawn;
   }
-  m_stats.worldDrawCalls = m_batcher.flush(*m_device);
+  m_stats.worldDrawCalls = buildVertices ? m_batcher.flush(*m_device) : countedCalls;
 }
 
 void Renderer::renderFrame() {

@@ -3,8 +3,9 @@
 // (sprite renderers in sorting order, culled to the window), then the overlay passes
 // (the UI canvas), then the optional screenshot, then present. Draws through the back
 // end chosen at start-up; with the headless one every step runs except the SDL calls,
-// so the draw order and the draw-call count stay observable, unless the back end wants
-// no frames: then nothing is drawn and only the live sprites are counted.
+// so the draw order and the draw-call count stay observable (the world's vertices are
+// only built when it keeps them for a test to look at), unless the back end wants no
+// frames: then nothing is drawn and only the live sprites are counted.
 
 #include "platform/render/GeometryBatcher.h"
 #include "platform/render/RenderDevice.h"

@@ -21,7 +21,9 @@ Sprite::Sprite(std::string name, std::shared_ptr<TextureHandle> texture, glm::iv
       m_pivot(pivot),
       m_uvMin(uvMin),
       m_uvMax(uvMax),
-      m_quadUVs{uv({0.0f, 1.0f}), uv({1.0f, 1.0f}), uv({1.0f, 0.0f}), uv({0.0f, 0.0f})} {}
+      m_quadUVs{uv({0.0f, 1.0f}), uv({1.0f, 1.0f}), uv({1.0f, 0.0f}), uv({0.0f, 0.0f})},
+      m_worldSize(glm::vec2(m_pixelSize) / kPixelsPerUnit),
+      m_cornerOffset(-m_pivot * m_worldSize) {}
 
 std::shared_ptr<const Sprite> Sprite::placeholder(std::string name) {
   return std::make_shared<const Sprite>(std::move(name), nullptr, glm::ivec2(0, 0), glm::vec2(0.5f, 0.5f));

@@ -59,7 +59,10 @@ class Sprite {
   /// Pivot as a fraction of the size, measured from the bottom-left corner.
   glm::vec2 pivot() const { return m_pivot; }
   /// Size in world units (pixel size / 100).
-  glm::vec2 worldSize() const { return glm::vec2(m_pixelSize) / kPixelsPerUnit; }
+  glm::vec2 worldSize() const { return m_worldSize; }
+  /// The bottom-left corner in world units from the pivot (-pivot * world size), worked
+  /// out once for the renderer.
+  glm::vec2 cornerOffset() const { return m_cornerOffset; }
   TextureHandle* texture() const { return m_texture.get(); }
   /// The texture coordinate of a point of the sprite given as a fraction of its size
   /// (0..1 from its top-left corner).
@@ -81,6 +84,8 @@ class Sprite {
   glm::vec2 m_uvMin;
   glm::vec2 m_uvMax;
   std::array<glm::vec2, 4> m_quadUVs;
+  glm::vec2 m_worldSize;
+  glm::vec2 m_cornerOffset;
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;

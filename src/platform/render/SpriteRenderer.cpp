@@ -16,6 +16,7 @@ void SpriteRenderer::setSortingOrder(int order) {
 }
 
 void SpriteRenderer::onEnable() {
+  m_placement = &transform();
   m_renderer = Renderer::current();
   if (m_renderer) m_renderer->addSprite(*this);
 }

@@ -42,7 +42,8 @@ class SpriteRenderer : public Component, public SpriteHolder {
   int m_sortingOrder = 0;
   std::uint64_t m_sequence = 0;
   Renderer* m_renderer = nullptr;
-  int m_slot = -1;  // index in the renderer's draw list
+  const Transform* m_placement = nullptr;  // the object's, read by the renderer every frame
+  int m_slot = -1;                          // index in the renderer's draw list
 };
 
 }  // namespace cg::platform

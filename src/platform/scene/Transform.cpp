@@ -98,20 +98,54 @@ glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 }  // namespace
 
-const glm::mat4& Transform::worldMatrix() const {
-  if (m_dirty) {
+const glm::mat4& Transform::refreshWorldMatrix() const {
+  const Transform* p = parent();
+  const glm::mat4* parentWorld = p ? &p->worldMatrix() : nullptr;
+  const glm::quat& q = m_localRotation;
+  if (q.x == 0.0f && q.y == 0.0f && (!p || p->m_bWorldFlat)) {
+    flatWorldMatrix(parentWorld);
+  } else {
     // Rotation columns scaled, translation beside them: translate * rotate * scale.
-    const glm::mat3 r = glm::mat3_cast(m_localRotation);
+    const glm::mat3 r = glm::mat3_cast(q);
     glm::mat4 local;
     local[0] = glm::vec4(r[0] * m_localScale.x, 0.0f);
     local[1] = glm::vec4(r[1] * m_localScale.y, 0.0f);
     local[2] = glm::vec4(r[2] * m_localScale.z, 0.0f);
     local[3] = glm::vec4(m_localPosition, 1.0f);
-    const Transform* p = parent();
-    m_world = p ? affineProduct(p->worldMatrix(), local) : local;
-    m_dirty = false;
+    m_world = parentWorld ? affineProduct(*parentWorld, local) : local;
+    m_bWorldFlat = false;
   }
+  m_dirty = false;
   return m_world;
+}
+
+// A turn about the screen axis alone under a parent that is flat too (nearly every object
+// of the game): the matrix keeps z apart from x and y, so the product needs only the
+// terms that are not known zeros. It gives the values of the general product.
+void Transform::flatWorldMatrix(const glm::mat4* parentWorld) const {
+  const glm::quat& q = m_localRotation;
+  // The quaternion-to-matrix terms with x and y rotation zero, summed as the general form sums them.
+  const float qxy = q.x * q.y;
+  const float qwz = q.w * q.z;
+  const float qzz = q.z * q.z;
+  const glm::vec2 localX = glm::vec2(1.0f - 2.0f * (q.y * q.y + qzz), 2.0f * (qxy + qwz)) * m_localScale.x;
+  const glm::vec2 localY = glm::vec2(2.0f * (qxy - qwz), 1.0f - 2.0f * (q.x * q.x + qzz)) * m_localScale.y;
+  const float localZ = (1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * m_localScale.z;
+  const glm::vec3& t = m_localPosition;
+  if (!parentWorld) {
+    m_world[0] = glm::vec4(localX, 0.0f, 0.0f);
+    m_world[1] = glm::vec4(localY, 0.0f, 0.0f);
+    m_world[2] = glm::vec4(0.0f, 0.0f, localZ, 0.0f);
+    m_world[3] = glm::vec4(t, 1.0f);
+  } else {
+    const glm::mat4& a = *parentWorld;
+    const glm::vec2 ax(a[0]), ay(a[1]);
+    m_world[0] = glm::vec4(ax * localX.x + ay * localX.y, 0.0f, 0.0f);
+    m_world[1] = glm::vec4(ax * localY.x + ay * localY.y, 0.0f, 0.0f);
+    m_world[2] = glm::vec4(0.0f, 0.0f, a[2].z * localZ, 0.0f);
+    m_world[3] = glm::vec4(ax * t.x + ay * t.y + glm::vec2(a[3]), a[2].z * t.z + a[3].z, 1.0f);
+  }
+  m_bWorldFlat = true;
 }
 
 const glm::mat4& Transform::inverseWorldMatrix() const {
@@ -124,6 +158,18 @@ const glm::mat4& Transform::inverseWorldMatrix() const {
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
   return glm::vec3(inverseWorldMatrix() * glm::vec4(world, 1.0f));
+}
+
+// Objects placed in world coordinates every frame keep their z: asking for it must not
+// build the whole matrix that the move then throws away. Under a flat parent z is its own
+// line of the product, whatever the object's turn.
+float Transform::worldZ() const {
+  if (!m_dirty) return m_world[3].z;
+  const Transform* p = parent();
+  if (!p) return m_localPosition.z;
+  const glm::mat4& a = p->worldMatrix();
+  if (p->m_bWorldFlat) return a[2].z * m_localPosition.z + a[3].z;
+  return worldMatrix()[3].z;
 }
 
 void Transform::setPosition(const glm::vec3& world) {

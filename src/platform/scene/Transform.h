@@ -35,7 +35,7 @@ class Transform {
   /// World position.
   glm::vec3 position() const { return glm::vec3(worldMatrix()[3]); }
   void setPosition(const glm::vec3& world);
-  void setPosition(const glm::vec2& world) { setPosition(glm::vec3(world, position().z)); }
+  void setPosition(const glm::vec2& world) { setPosition(glm::vec3(world, worldZ())); }
   /// World rotation and its Euler angles in degrees.
   glm::quat rotation() const;
   glm::vec3 eulerAngles() const;
@@ -48,7 +48,8 @@ class Transform {
   glm::vec3 right() const;
   glm::vec3 up() const;
 
-  const glm::mat4& worldMatrix() const;
+  /// Inline while cached: the renderer and game code ask for it far more often than it changes.
+  const glm::mat4& worldMatrix() const { return m_dirty ? refreshWorldMatrix() : m_world; }
   /// The inverse of the world matrix, kept until the placement changes (a parent's, for
   /// the children placed in world coordinates under it every frame).
   const glm::mat4& inverseWorldMatrix() const;
@@ -68,6 +69,10 @@ class Transform {
   friend class SceneObject;
   friend class Scene;
   void markDirty();
+  const glm::mat4& refreshWorldMatrix() const;
+  void flatWorldMatrix(const glm::mat4* parentWorld) const;
+  /// The world position's z, without the whole world matrix where the parent's gives it.
+  float worldZ() const;
 
   SceneObject& m_owner;
   glm::vec3 m_localPosition{0.0f};
@@ -81,6 +86,8 @@ class Transform {
   glm::quat m_worldEulerParent{1.0f, 0.0f, 0.0f, 0.0f};
   bool m_bWorldEulerKnown = false;
   mutable bool m_dirty = true;
+  // The world matrix turns about the screen axis only (its z stays apart from x and y).
+  mutable bool m_bWorldFlat = false;
   mutable bool m_inverseDirty = true;
   bool m_changed = true;
 };

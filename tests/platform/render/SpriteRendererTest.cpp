@@ -105,6 +105,39 @@ TEST_F(SpriteRendering, ConsecutiveSpritesOfOneTextureShareADrawCall) {
   EXPECT_EQ(renderer().stats().worldDrawCalls, 2);
 }
 
+TEST_F(SpriteRendering, CountingWithoutVerticesGivesTheFiguresOfTheFramesBuilt) {
+  // Two atlases: runs of one broken by the other, and culled or clear sprites of the
+  // other inside a run, which must not split it.
+  const struct {
+    const char* sprite;
+    glm::vec2 position;
+    int order;
+  } scene[] = {
+      {"Demo:icon_coin", {0.0f, 0.0f}, 0}, {"Demo:icon_coin", {40.0f, 0.0f}, 0}, {"Demo:icon_coin", {1.0f, 0.0f}, 0},
+      {"DemoShapes:gem", {0.0f, 1.0f}, 1}, {"Demo:icon_coin", {0.0f, -1.0f}, 2}, {"DemoShapes:gem", {2.0f, 0.0f}, 3},
+      {"Demo:icon_coin", {0.0f, 40.0f}, 3}, {"DemoShapes:gem", {-2.0f, 0.0f}, 3}, {"DemoShapes:star", {3.0f, 1.0f}, 4},
+  };
+  for (const auto& s : scene) addSprite("S", s.sprite, s.position, s.order);
+  addSprite("Clear", "Demo:icon_coin", {0.0f, 0.0f}, 0)->setColor({1.0f, 1.0f, 1.0f, 0.0f});
+
+  device().setCapture(true);
+  step();
+  const platform::RenderStats built = renderer().stats();
+  const std::vector<const SpriteRenderer*> builtOrder = drawn();
+  ASSERT_EQ(static_cast<int>(device().submissions().size()), built.worldDrawCalls);
+
+  device().setCapture(false);
+  step();
+  const platform::RenderStats counted = renderer().stats();
+  EXPECT_EQ(counted.worldDrawCalls, built.worldDrawCalls);
+  EXPECT_EQ(counted.worldDrawCalls, 4);
+  EXPECT_EQ(counted.spritesDrawn, built.spritesDrawn);
+  EXPECT_EQ(counted.spritesCulled, built.spritesCulled);
+  EXPECT_EQ(counted.spritesCulled, 2);
+  EXPECT_EQ(drawn(), builtOrder);
+  EXPECT_TRUE(device().submissions().empty()) << "no vertices built for a back end that drops them";
+}
+
 TEST_F(SpriteRendering, QuadFollowsPositionScaleMirroringAndRotation) {
   device().setCapture(true);
   auto* gem = addSprite("Gem", "DemoShapes:gem", {1.0f, 0.5f});  // 128 px, pivot in the centre

@@ -113,6 +113,64 @@ TEST_F(TransformTest, WorldMatrixIsTheProductOfTheLocalPlacementsDownTheChain) {
   }
 }
 
+// Replays and reports depend on placements to the last bit: chains that turn about the
+// screen axis only must give the very values of the general product, whether they stay
+// flat, leave it (a turn about x) or come back to it.
+TEST_F(TransformTest, ChainsTurningAboutTheScreenAxisPlaceExactlyAsTheGeneralProduct) {
+  struct Placement {
+    glm::vec3 position, degrees, scale;
+  };
+  const struct {
+    const char* name;
+    Placement parent, child, grandchild;
+  } cases[] = {
+      {"unturned", {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}, {{1.5f, -2, 0}, {0, 0, 0}, {1, 1, 1}}, {{0.3f, 0.7f, 0}, {0, 0, 0}, {1, 1, 1}}},
+      {"turned, mirrored, scaled",
+       {{3.1f, -2.7f, 0.5f}, {0, 0, 33.3f}, {-1.5f, 0.75f, 2}},
+       {{0.37f, 4.1f, -1}, {0, 0, -117.9f}, {0.4f, -0.4f, 1}},
+       {{-2.2f, 0.9f, 0.25f}, {0, 0, 271}, {1.1f, 3, 0.5f}}},
+      {"a parent turned about x",
+       {{1, 2, 3}, {25, 0, 40}, {1, 1, 1}},
+       {{0.5f, -0.5f, 0}, {0, 0, 15}, {2, 2, 1}},
+       {{1, 1, 0}, {0, 0, -60}, {1, 1, 1}}},
+      {"a child turned about y",
+       {{-4, 1, 0}, {0, 0, 200}, {0.9f, 0.9f, 1}},
+       {{0.5f, 0.25f, 0}, {0, 30, 10}, {1, 1, 1}},
+       {{0.1f, -1.3f, 0}, {0, 0, 95}, {1, -1, 1}}},
+  };
+  const auto local = [](const platform::Transform& t) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()),
+                      t.localScale());
+  };
+  const auto place = [](SceneObject* object, const Placement& p) {
+    object->transform().setLocalPosition(p.position);
+    object->transform().setLocalEulerAngles(p.degrees);
+    object->transform().setLocalScale(p.scale);
+  };
+  SceneObject* a = scene().createObject("A");
+  SceneObject* b = a->createChild("B");
+  SceneObject* c = b->createChild("C");
+  // One chain placed case after case: each case also checks the cached values left by
+  // the previous one were recomputed.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& test : cases) {
+      place(a, test.parent);
+      place(b, test.child);
+      place(c, test.grandchild);
+      const glm::mat4 expectedB = local(a->transform()) * local(b->transform());
+      const glm::mat4 expectedC = expectedB * local(c->transform());
+      const glm::mat4& worldB = b->transform().worldMatrix();
+      const glm::mat4& worldC = c->transform().worldMatrix();
+      for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+          EXPECT_EQ(worldB[col][row], expectedB[col][row]) << test.name << " child " << col << "," << row;
+          EXPECT_EQ(worldC[col][row], expectedC[col][row]) << test.name << " grandchild " << col << "," << row;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(TransformTest, WorldPositionsSetUnderAParentFollowItsLaterMoves) {
   SceneObject* a = scene().createObject("A");
   SceneObject* b = a->createChild("B");
