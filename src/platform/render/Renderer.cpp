@@ -53,6 +53,7 @@ void Renderer::addSprite(SpriteRenderer& sprite) {
 void Renderer::removeSprite(SpriteRenderer& sprite) {
   if (sprite.m_slot < 0 || static_cast<std::size_t>(sprite.m_slot) >= m_sprites.size()) return;
   m_sprites[static_cast<std::size_t>(sprite.m_slot)] = nullptr;
+  m_firstHole = std::min(m_firstHole, static_cast<std::size_t>(sprite.m_slot));
   sprite.m_slot = -1;
   ++m_holes;
 }
@@ -63,10 +64,12 @@ void Renderer::spriteOrderChanged() {
 }
 
 // Drops the holes; the sorted part of the list keeps its order and shrinks by its holes.
+// Everything before the first hole stays where it is, slot numbers included.
 void Renderer::compactSprites() {
-  std::size_t kept = 0;
-  std::size_t sortedKept = 0;
-  for (std::size_t i = 0; i < m_sprites.size(); ++i) {
+  const std::size_t start = std::min(m_firstHole, m_sprites.size());
+  std::size_t kept = start;
+  std::size_t sortedKept = std::min(start, m_sortedCount);
+  for (std::size_t i = start; i < m_sprites.size(); ++i) {
     SpriteRenderer* sprite = m_sprites[i];
     if (!sprite) continue;
     if (i < m_sortedCount) ++sortedKept;
@@ -76,6 +79,7 @@ void Renderer::compactSprites() {
   m_sprites.resize(kept);
   m_sortedCount = sortedKept;
   m_holes = 0;
+  m_firstHole = kNoHole;
 }
 
 // Sprites that joined since the last sort sit after the sorted part. Pooled objects come
@@ -87,22 +91,30 @@ void Renderer::sortSprites() {
     return a->m_sequence < b->m_sequence;
   };
   compactSprites();
-  if (m_bResortAll) {
-    std::sort(m_sprites.begin(), m_sprites.end(), before);
-  } else {
+  // The sprites before this place keep theirs, and their slot numbers.
+  auto firstMoved = m_sprites.begin();
+  if (!m_bResortAll) {
     const auto mid = m_sprites.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
     std::sort(mid, m_sprites.end(), before);
+    firstMoved = mid;
     if (mid != m_sprites.begin() && mid != m_sprites.end() && before(*mid, *(mid - 1))) {
-      // Both lists keep their capacity from frame to frame: a steady scene allocates nothing.
+      // Only the sorted sprites that go after the first newcomer take part in the merge.
+      // The scratch list keeps its capacity from frame to frame: a steady scene allocates
+      // nothing.
+      firstMoved = std::upper_bound(m_sprites.begin(), mid, *mid, before);
       m_mergeScratch.clear();
-      std::merge(m_sprites.begin(), mid, mid, m_sprites.end(), std::back_inserter(m_mergeScratch), before);
-      m_sprites.swap(m_mergeScratch);
+      std::merge(firstMoved, mid, mid, m_sprites.end(), std::back_inserter(m_mergeScratch), before);
+      std::copy(m_mergeScratch.begin(), m_mergeScratch.end(), firstMoved);
     }
+  } else {
+    std::sort(m_sprites.begin(), m_sprites.end(), before);
   }
   m_bResortAll = false;
   m_bOrderDirty = false;
   m_sortedCount = m_sprites.size();
-  for (std::size_t i = 0; i < m_sprites.size(); ++i) m_sprites[i]->m_slot = static_cast<int>(i);
+  for (auto it = firstMoved; it != m_sprites.end(); ++it) {
+    (*it)->m_slot = static_cast<int>(it - m_sprites.begin());
+  }
 }
 
 void Renderer::drawWorld(const Camera& camera) {

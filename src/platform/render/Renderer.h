@@ -86,6 +86,8 @@ class Renderer {
   std::vector<SpriteRenderer*> m_mergeScratch;
   std::size_t m_sortedCount = 0;  // the front of m_sprites in drawing order; the rest joined since
   std::size_t m_holes = 0;
+  static constexpr std::size_t kNoHole = static_cast<std::size_t>(-1);
+  std::size_t m_firstHole = kNoHole;  // the lowest slot emptied since the last compaction
   bool m_bOrderDirty = false;
   bool m_bResortAll = false;
   std::vector<Camera*> m_cameras;

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace cg::test {
@@ -55,6 +58,47 @@ TEST_F(SpriteRendering, DrawsInSortingOrderAndEqualOrdersInCreationOrder) {
   e->setEnabled(false);
   step();
   EXPECT_THAT(drawn(), ElementsAre(f, a, b, c, d));
+}
+
+// Many renderers leaving, returning and changing order frame after frame (a pooled
+// battle): the list the renderer keeps sorted in place stays the full order, and the
+// places it remembers for removals stay right (a wrong one would drop the wrong sprite).
+TEST_F(SpriteRendering, ChurningRenderersKeepTheFullDrawingOrder) {
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<int> orders;
+  std::vector<bool> shown;
+  for (int i = 0; i < 60; ++i) {
+    orders.push_back(i % 5);
+    sprites.push_back(addSprite("S" + std::to_string(i), "DemoShapes:gem", {0.0f, 0.0f}, orders.back()));
+    shown.push_back(true);
+  }
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  for (int frame = 0; frame < 200; ++frame) {
+    for (int change = 0; change < 8; ++change) {
+      const std::size_t i = next(60);
+      if (next(10) == 0) {
+        orders[i] = static_cast<int>(next(5));
+        sprites[i]->setSortingOrder(orders[i]);
+      } else {
+        shown[i] = !shown[i];
+        sprites[i]->setEnabled(shown[i]);
+      }
+    }
+    step();
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+      if (shown[i]) expected.push_back(i);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&orders](std::size_t a, std::size_t b) { return orders[a] < orders[b]; });
+    std::vector<const SpriteRenderer*> want;
+    for (std::size_t i : expected) want.push_back(sprites[i]);
+    ASSERT_EQ(drawn(), want) << "frame " << frame;
+  }
 }
 
 TEST_F(SpriteRendering, DisabledInactiveDestroyedAndOffScreenRenderersDrawNothing) {
