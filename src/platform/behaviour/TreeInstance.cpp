@@ -12,10 +12,20 @@ TreeInstance::TreeInstance(std::shared_ptr<const TreeAsset> asset, BehaviorTree*
   m_listState.resize(nodes.size());
   m_listTask.resize(static_cast<std::size_t>(m_asset->taskCount()));
   m_listNodeTask.resize(nodes.size(), nullptr);
+  m_listNodeFlag.resize(nodes.size(), 0);
   for (const VariableDecl& decl : m_asset->variables()) m_listVariable.push_back(decl.initial);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const TreeNode& node = nodes[i];
+    if (node.kind == NodeKind::SEQUENCE || node.kind == NodeKind::SELECTOR) {
+      bool recheck = node.abort == AbortType::SELF || node.abort == AbortType::BOTH;
+      for (int c = 0; c < node.childCount && !recheck; ++c) {
+        const AbortType abort = nodes[static_cast<std::size_t>(m_asset->child(node, c))].abort;
+        recheck = abort == AbortType::LOWER_PRIORITY || abort == AbortType::BOTH;
+      }
+      if (recheck) m_listNodeFlag[i] |= kRecheck;
+    }
     if (node.kind != NodeKind::TASK) continue;
+    if (node.conditional && !node.hooks.start && !node.hooks.end) m_listNodeFlag[i] |= kQuickCondition;
     auto task = node.createTask();
     task->m_instance = this;
     for (const FieldApplier& apply : node.fields) apply(*task, m_listVariable.data());
@@ -105,16 +115,28 @@ inline TaskStatus TreeInstance::runTask(const TreeNode& node, NodeState& state, 
   return result;
 }
 
+inline TaskStatus TreeInstance::runCondition(NodeState& state, Task& task) {
+  // Never left Running, so every turn starts it; with no hooks to call, starting is only
+  // the status the answer overwrites.
+  const TaskStatus result = task.onUpdate() == TaskStatus::Success ? TaskStatus::Success : TaskStatus::Failure;
+  state.status = result;
+  return result;
+}
+
+inline TaskStatus TreeInstance::runLeaf(int index, Task& task) {
+  if (m_listNodeFlag[static_cast<std::size_t>(index)] & kQuickCondition) return runCondition(m_state[index], task);
+  return runTask(m_node[index], m_state[index], task);
+}
+
 inline TaskStatus TreeInstance::runChild(int index) {
-  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)])
-    return runTask(m_node[index], m_state[index], *task);
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runLeaf(index, *task);
   return run(index);
 }
 
 TaskStatus TreeInstance::run(int index) {
   const TreeNode& node = m_node[index];
   NodeState& state = m_state[index];
-  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runTask(node, state, *task);
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runLeaf(index, *task);
   if (state.status != TaskStatus::Running) {
     state.status = TaskStatus::Running;
     start(node, state);
@@ -148,7 +170,9 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
     case NodeKind::SEQUENCE:
     case NodeKind::SELECTOR: {
       const TaskStatus stopAt = node.kind == NodeKind::SEQUENCE ? TaskStatus::Failure : TaskStatus::Success;
-      if (state.cursor < node.childCount && statusOf(child(node, state.cursor)) == TaskStatus::Running) {
+      const std::size_t self = static_cast<std::size_t>(&node - m_node);
+      if ((m_listNodeFlag[self] & kRecheck) && state.cursor < node.childCount &&
+          statusOf(child(node, state.cursor)) == TaskStatus::Running) {
         const TaskStatus r = recheckConditions(node, state);
         if (m_bInterrupted) return TaskStatus::Running;
         if (r != TaskStatus::Running) return r;

@@ -73,6 +73,9 @@ class TreeInstance {
   TaskStatus runChild(int index);
   // A leaf's whole turn (start, update, end) in one call: leaves are most of what a tick runs.
   TaskStatus runTask(const TreeNode& node, NodeState& state, Task& task);
+  // A conditional without start or end hooks: its turn is its answer, read as yes or no.
+  TaskStatus runCondition(NodeState& state, Task& task);
+  TaskStatus runLeaf(int index, Task& task);
   void start(const TreeNode& node, NodeState& state);
   TaskStatus update(const TreeNode& node, NodeState& state);
   // Re-checks reactive conditions before resuming the running child of a Sequence or
@@ -95,6 +98,10 @@ class TreeInstance {
   const int* m_childIndex = nullptr;
   NodeState* m_state = nullptr;
   std::vector<Task*> m_listNodeTask;
+  // Per node: what a tick may skip. Most leaves are such conditionals, and most
+  // Sequences and Selectors have no reactive condition to re-check.
+  enum NodeFlag : unsigned char { kQuickCondition = 1, kRecheck = 2 };
+  std::vector<unsigned char> m_listNodeFlag;
   TaskStatus m_status = TaskStatus::Inactive;
   float m_deltaTime = 0.0f;
   bool m_bTicking = false;

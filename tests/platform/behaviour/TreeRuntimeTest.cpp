@@ -342,5 +342,47 @@ TEST_F(TreeInstanceTest, OnlyTheHooksATaskTypeOverridesAreCalled) {
   EXPECT_EQ(takeJournal(), "q.update p.start p.update w.update w.abort w.end");
 }
 
+// A conditional with no hooks of its own, answering a script: the tree asks it without
+// starting or ending it, and still reads its answer as yes or no.
+class BareAnswer : public platform::Conditional {
+ public:
+  std::vector<TaskStatus> m_script;
+  std::size_t m_next = 0;
+  TaskStatus onUpdate() override {
+    const TaskStatus s = m_script[std::min(m_next++, m_script.size() - 1)];
+    journal().push_back(std::string("q.") + platform::taskStatusName(s));
+    return s;
+  }
+};
+
+TEST_F(TreeInstanceTest, AConditionalWithoutHooksAnswersYesOrNo) {
+  platform::TaskRegistry::shared().add<BareAnswer>("BareAnswer").field("results", &BareAnswer::m_script);
+  struct Case {
+    const char* body;
+    std::vector<TaskStatus> statuses;
+    const char* journal;
+  };
+  const Case cases[] = {
+      // Running and Inactive from a conditional are failures, here and when re-checked.
+      {"<Selector><BareAnswer results='I'/><TestAction id='a'/></Selector>", {S}, "q.Inactive a.start a.update a.end"},
+      {"<Sequence abort='self'><BareAnswer results='S,S,R'/><TestAction id='a' results='R'/></Sequence>",
+       {R, R, F},
+       "q.Success a.start a.update q.Success a.update q.Running a.abort a.end"},
+      {"<Selector><Sequence abort='lowerPriority'><BareAnswer results='F,F,S'/><TestAction id='a'/></Sequence>"
+       "<Sequence><TestAction id='b' results='R'/></Sequence></Selector>",
+       {R, R, S},
+       "q.Failure b.start b.update q.Failure b.update q.Success b.abort b.end q.Success a.start a.update a.end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto tree = makeTree(c.body);
+    ASSERT_TRUE(tree);
+    std::vector<TaskStatus> seen;
+    for (std::size_t i = 0; i < c.statuses.size(); ++i) seen.push_back(tree->tick(0.1f));
+    EXPECT_EQ(statusLine(seen), statusLine(c.statuses));
+    EXPECT_EQ(takeJournal(), c.journal);
+  }
+}
+
 }  // namespace
 }  // namespace cg::test
