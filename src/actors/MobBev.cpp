@@ -145,9 +145,10 @@ IActiveSkill* MobBev::activeSkill(std::size_t index) const {
 }
 
 bool MobBev::hasActiveSkillCoolingComplete() const {
-  for (std::size_t i = 0; i < m_listActiveSkills.size(); ++i) {
-    const IActiveSkill* skill = activeSkill(i);
-    if (skill && skill->getSkillState() == IActiveSkill::SkillState::NONE) return true;
+  // Asked by every mob's tree every frame: a straight walk over the list.
+  for (const ActiveSkill& entry : m_listActiveSkills) {
+    if (entry.m_skill && entry.m_component && entry.m_skill->getSkillState() == IActiveSkill::SkillState::NONE)
+      return true;
   }
   return false;
 }

@@ -44,14 +44,19 @@ struct MobInput {
       if (MobBev* m = m_cachedMob.get()) return m;
       if (!obj) return nullptr;
     }
+    return lookUp(obj);
+  }
+  MobMoveBev* move() const { return mob() ? m_cachedMove.get() : nullptr; }
+
+ private:
+  // Apart from mob(), so that its cached answer is a few loads and no register spills.
+  [[gnu::noinline]] MobBev* lookUp(SceneObject* obj) const {
     m_cachedObj = obj;
     m_cachedMob = obj ? obj->getComponent<MobBev>() : nullptr;
     m_cachedMove = obj ? obj->getComponent<MobMoveBev>() : nullptr;
     return m_cachedMob.get();
   }
-  MobMoveBev* move() const { return mob() ? m_cachedMove.get() : nullptr; }
 
- private:
   mutable SceneObject* m_cachedObj = nullptr;
   mutable platform::Ref<MobBev> m_cachedMob;
   mutable platform::Ref<MobMoveBev> m_cachedMove;
