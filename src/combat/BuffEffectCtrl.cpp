@@ -84,7 +84,11 @@ bool BuffEffectCtrl::isListed(const BaseBuffEffect* effect) const {
 }
 
 void BuffEffectCtrl::onFrameTick(float) {
-  if (m_listBuffAction.empty()) return;
+  // Every role has one and most have nothing to update: the idle tick stays a test and a return.
+  if (!m_listBuffAction.empty()) updateEffects();
+}
+
+[[gnu::noinline]] void BuffEffectCtrl::updateEffects() {
   m_listWalk.assign(m_listBuffAction.begin(), m_listBuffAction.end());
   for (const auto& e : m_listWalk) {
     // Stopped by an earlier entry of this walk: it has had its one onStop.

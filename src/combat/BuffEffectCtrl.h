@@ -36,6 +36,7 @@ class BuffEffectCtrl : public IBuffEffectCtrl {
 
  private:
   bool isListed(const BaseBuffEffect* effect) const;
+  void updateEffects();
 
   std::vector<std::shared_ptr<BaseBuffEffect>> m_listBuffAction;
   /// The copy a frame tick walks, kept to reuse its storage.

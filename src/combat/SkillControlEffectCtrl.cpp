@@ -31,7 +31,11 @@ void SkillControlEffectCtrl::setImmunityControl() {
 }
 
 void SkillControlEffectCtrl::onFrameTick(float) {
-  if (m_listSkillControlAction.empty()) return;
+  // Every role has one and most have nothing to update: the idle tick stays a test and a return.
+  if (!m_listSkillControlAction.empty()) updateEffects();
+}
+
+[[gnu::noinline]] void SkillControlEffectCtrl::updateEffects() {
   // A copy: effects added meanwhile join the list but are first updated next frame.
   m_listWalk.assign(m_listSkillControlAction.begin(), m_listSkillControlAction.end());
   for (auto& e : m_listWalk) {

@@ -33,6 +33,8 @@ class SkillControlEffectCtrl : public ISkillControlEffectCtrl {
   std::vector<std::shared_ptr<BaseSkillControlEffect>> m_listSkillControlAction;
   std::vector<std::shared_ptr<BaseSkillControlEffect>> m_listWalk;
   bool m_bImmunityControl = false;
+
+  void updateEffects();
 };
 
 }  // namespace cg
