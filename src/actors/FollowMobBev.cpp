@@ -22,7 +22,7 @@ void FollowMobBev::LastBev(FollowMobBev* lastBev) {
   setSprite(lastBev ? m_headSprite : m_tailSprite);
 }
 
-void FollowMobBev::findParts() {
+[[gnu::noinline]] void FollowMobBev::findParts() {
   if (m_bPartsFound && m_mobBev) return;
   m_bPartsFound = true;
   m_mobBev = getComponent<MobBev>();
@@ -33,6 +33,10 @@ void FollowMobBev::findParts() {
 }
 
 MobBev* FollowMobBev::mob() {
+  // Asked for every member of a chain each time a member looks for the one ahead.
+  if (m_bPartsFound) {
+    if (MobBev* m = m_mobBev.get()) return m;
+  }
   findParts();
   return m_mobBev.get();
 }
