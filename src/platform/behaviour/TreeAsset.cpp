@@ -424,6 +424,18 @@ std::shared_ptr<const TreeAsset> TreeAsset::compile(std::string_view xml, std::s
   asset->m_sourceName = std::string(sourceName);
   TreeCompiler compiler(*asset, registry, error);
   if (!compiler.compileDocument(xml)) return nullptr;
+  std::vector<TreeNode>& nodes = asset->m_listNode;
+  for (TreeNode& node : nodes) {
+    if (node.kind == NodeKind::TASK) {
+      node.quickCondition = node.conditional && !node.hooks.start && !node.hooks.end;
+    } else if (node.kind == NodeKind::SEQUENCE || node.kind == NodeKind::SELECTOR) {
+      node.recheck = node.abort == AbortType::SELF || node.abort == AbortType::BOTH;
+      for (int i = 0; i < node.childCount && !node.recheck; ++i) {
+        const AbortType abort = nodes[static_cast<std::size_t>(asset->child(node, i))].abort;
+        node.recheck = abort == AbortType::LOWER_PRIORITY || abort == AbortType::BOTH;
+      }
+    }
+  }
   return asset;
 }
 

@@ -70,6 +70,10 @@ struct TreeNode {
   int taskSlot = -1;       // Task: index among the tree's tasks
   bool conditional = false;
   TaskHooks hooks;  // Task: which of onStart, onAbort, onEnd the task type overrides
+  // What a tick may skip: most leaves are conditionals without start or end hooks, and
+  // most Sequences and Selectors have no reactive condition to re-check.
+  bool quickCondition = false;  // Task: a conditional without onStart or onEnd
+  bool recheck = false;         // Sequence, Selector: a child aborts lower priorities, or it aborts itself
   std::string taskName;
   std::function<std::unique_ptr<Task>()> createTask;
   std::vector<FieldApplier> fields;

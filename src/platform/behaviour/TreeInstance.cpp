@@ -11,24 +11,15 @@ TreeInstance::TreeInstance(std::shared_ptr<const TreeAsset> asset, BehaviorTree*
   const std::vector<TreeNode>& nodes = m_asset->nodes();
   m_listState.resize(nodes.size());
   m_listTask.resize(static_cast<std::size_t>(m_asset->taskCount()));
-  m_listNodeSlot.resize(nodes.size());
+  m_listNodeTask.resize(nodes.size(), nullptr);
   for (const VariableDecl& decl : m_asset->variables()) m_listVariable.push_back(decl.initial);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const TreeNode& node = nodes[i];
-    if (node.kind == NodeKind::SEQUENCE || node.kind == NodeKind::SELECTOR) {
-      bool recheck = node.abort == AbortType::SELF || node.abort == AbortType::BOTH;
-      for (int c = 0; c < node.childCount && !recheck; ++c) {
-        const AbortType abort = nodes[static_cast<std::size_t>(m_asset->child(node, c))].abort;
-        recheck = abort == AbortType::LOWER_PRIORITY || abort == AbortType::BOTH;
-      }
-      if (recheck) m_listNodeSlot[i].flags |= kRecheck;
-    }
     if (node.kind != NodeKind::TASK) continue;
-    if (node.conditional && !node.hooks.start && !node.hooks.end) m_listNodeSlot[i].flags |= kQuickCondition;
     auto task = node.createTask();
     task->m_instance = this;
     for (const FieldApplier& apply : node.fields) apply(*task, m_listVariable.data());
-    m_listNodeSlot[i].task = task.get();
+    m_listNodeTask[i] = task.get();
     m_listTask[static_cast<std::size_t>(node.taskSlot)] = std::move(task);
   }
   m_node = nodes.data();
@@ -123,19 +114,20 @@ inline TaskStatus TreeInstance::runCondition(NodeState& state, Task& task) {
 }
 
 inline TaskStatus TreeInstance::runLeaf(int index, Task& task) {
-  if (m_listNodeSlot[static_cast<std::size_t>(index)].flags & kQuickCondition) return runCondition(m_state[index], task);
-  return runTask(m_node[index], m_state[index], task);
+  const TreeNode& node = m_node[index];
+  if (node.quickCondition) return runCondition(m_state[index], task);
+  return runTask(node, m_state[index], task);
 }
 
 inline TaskStatus TreeInstance::runChild(int index) {
-  if (Task* task = m_listNodeSlot[static_cast<std::size_t>(index)].task) return runLeaf(index, *task);
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runLeaf(index, *task);
   return run(index);
 }
 
 TaskStatus TreeInstance::run(int index) {
   const TreeNode& node = m_node[index];
   NodeState& state = m_state[index];
-  if (Task* task = m_listNodeSlot[static_cast<std::size_t>(index)].task) return runLeaf(index, *task);
+  if (Task* task = m_listNodeTask[static_cast<std::size_t>(index)]) return runLeaf(index, *task);
   if (state.status != TaskStatus::Running) {
     state.status = TaskStatus::Running;
     start(node, state);
@@ -169,8 +161,7 @@ TaskStatus TreeInstance::update(const TreeNode& node, NodeState& state) {
     case NodeKind::SEQUENCE:
     case NodeKind::SELECTOR: {
       const TaskStatus stopAt = node.kind == NodeKind::SEQUENCE ? TaskStatus::Failure : TaskStatus::Success;
-      const std::size_t self = static_cast<std::size_t>(&node - m_node);
-      if ((m_listNodeSlot[self].flags & kRecheck) && state.cursor < node.childCount &&
+      if (node.recheck && state.cursor < node.childCount &&
           statusOf(child(node, state.cursor)) == TaskStatus::Running) {
         const TaskStatus r = recheckConditions(node, state);
         if (m_bInterrupted) return TaskStatus::Running;
@@ -280,7 +271,7 @@ void TreeInstance::abortRange(int begin, int end) {
     NodeState& state = m_state[i];
     if (state.status != TaskStatus::Running) continue;
     state.status = TaskStatus::Inactive;
-    if (Task* task = m_listNodeSlot[static_cast<std::size_t>(i)].task) {
+    if (Task* task = m_listNodeTask[static_cast<std::size_t>(i)]) {
       const TaskHooks& hooks = m_node[i].hooks;
       if (hooks.abort) task->onAbort();
       if (hooks.end) task->onEnd();

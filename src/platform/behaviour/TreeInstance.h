@@ -97,14 +97,7 @@ class TreeInstance {
   const TreeNode* m_node = nullptr;
   const int* m_childIndex = nullptr;
   NodeState* m_state = nullptr;
-  // Per node: its task, and what a tick may skip. Most leaves are conditionals without
-  // hooks, and most Sequences and Selectors have no reactive condition to re-check.
-  enum NodeFlag : unsigned char { kQuickCondition = 1, kRecheck = 2 };
-  struct NodeSlot {
-    Task* task = nullptr;
-    unsigned char flags = 0;
-  };
-  std::vector<NodeSlot> m_listNodeSlot;
+  std::vector<Task*> m_listNodeTask;
   TaskStatus m_status = TaskStatus::Inactive;
   float m_deltaTime = 0.0f;
   bool m_bTicking = false;
