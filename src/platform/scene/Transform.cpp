@@ -47,7 +47,18 @@ void Transform::markDirty() {
   // A dirty transform's whole subtree is already dirty, so the walk can stop there.
   if (m_dirty) return;
   m_dirty = true;
-  for (std::size_t i = 0; i < m_owner.childCount(); ++i) m_owner.child(i)->transform().markDirty();
+  // Objects moved every frame (bullets, health bars) have a few leaf children: a child
+  // that is already dirty, or has no children of its own, is marked without a call.
+  for (const auto& child : m_owner.m_children) {
+    Transform& t = child->m_transform;
+    if (t.m_dirty || child->m_children.empty()) {
+      t.m_changed = true;
+      t.m_inverseDirty = true;
+      t.m_dirty = true;
+    } else {
+      t.markDirty();
+    }
+  }
 }
 
 // Setting a value a transform already has changes nothing: actors that face or place
@@ -116,6 +127,7 @@ const glm::mat4& Transform::refreshWorldMatrix() const {
     m_bWorldFlat = false;
   }
   m_dirty = false;
+  m_translationOnly = -1;
   return m_world;
 }
 
@@ -172,9 +184,38 @@ float Transform::worldZ() const {
   return worldMatrix()[3].z;
 }
 
+namespace {
+
+// A world matrix that only moves (no turn, scale or mirror): its inverse is the opposite
+// move, and world minus its translation gives what the general inverse gives.
+bool isTranslationOnly(const glm::mat4& m) {
+  return m[0].x == 1.0f && m[0].y == 0.0f && m[0].z == 0.0f && m[1].x == 0.0f && m[1].y == 1.0f &&
+         m[1].z == 0.0f && m[2].x == 0.0f && m[2].y == 0.0f && m[2].z == 1.0f;
+}
+
+}  // namespace
+
+// Asked of the same few parents (pools, the bar manager) thousands of times a frame, and
+// they rarely move: the answer is kept until their matrix is built again.
+bool Transform::worldIsTranslationOnly() const {
+  const glm::mat4& m = worldMatrix();
+  if (m_translationOnly < 0) m_translationOnly = isTranslationOnly(m) ? 1 : 0;
+  return m_translationOnly != 0;
+}
+
+// Bullets and health bars are placed in world coordinates every frame under parents that
+// only move (pools, the bar manager): they skip the general inverse.
 void Transform::setPosition(const glm::vec3& world) {
   const Transform* p = parent();
-  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+  if (!p) {
+    setLocalPosition(world);
+    return;
+  }
+  if (p->worldIsTranslationOnly()) {
+    setLocalPosition(world - glm::vec3(p->m_world[3]));
+    return;
+  }
+  setLocalPosition(p->inverseTransformPoint(world));
 }
 
 glm::quat Transform::rotation() const {

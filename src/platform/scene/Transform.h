@@ -71,6 +71,8 @@ class Transform {
   void markDirty();
   const glm::mat4& refreshWorldMatrix() const;
   void flatWorldMatrix(const glm::mat4* parentWorld) const;
+  /// The world matrix only moves (no turn, scale or mirror), so its inverse is the opposite move.
+  bool worldIsTranslationOnly() const;
   /// The world position's z, without the whole world matrix where the parent's gives it.
   float worldZ() const;
 
@@ -89,6 +91,8 @@ class Transform {
   // The world matrix turns about the screen axis only (its z stays apart from x and y).
   mutable bool m_bWorldFlat = false;
   mutable bool m_inverseDirty = true;
+  // Whether the cached world matrix only moves: -1 until asked after it was last built.
+  mutable signed char m_translationOnly = -1;
   bool m_changed = true;
 };
 

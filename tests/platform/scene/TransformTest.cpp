@@ -171,6 +171,46 @@ TEST_F(TransformTest, ChainsTurningAboutTheScreenAxisPlaceExactlyAsTheGeneralPro
   }
 }
 
+TEST_F(TransformTest, WorldPositionsSetUnderAParentGiveTheLocalValuesOfTheGeneralInverse) {
+  // Parents that only move take a shorter path than turned, scaled or mirrored ones; both
+  // must give the local values the full inverse gives, to the last bit.
+  const struct {
+    const char* name;
+    glm::vec3 position, degrees, scale;
+  } parents[] = {
+      {"at the origin", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {"moved", {3.1f, -2.7f, 0.5f}, {0, 0, 0}, {1, 1, 1}},
+      {"moved far", {1234.567f, -0.001f, -7}, {0, 0, 0}, {1, 1, 1}},
+      {"turned", {0.3f, 0.2f, 0}, {0, 0, 30}, {1, 1, 1}},
+      {"scaled", {1, 1, 0}, {0, 0, 0}, {2, 2, 1}},
+      {"mirrored", {-1, 0.5f, 0}, {0, 0, 0}, {-1, 1, 1}},
+      {"depth scaled", {0, 0, 1}, {0, 0, 0}, {1, 1, 3}},
+  };
+  const glm::vec3 worlds[] = {{0, 0, 0}, {0.1f, -0.7f, 0}, {-13.37f, 42.5f, 0.25f}, {1e-7f, 300.5f, -2}};
+  SceneObject* grand = scene().createObject("Grand");
+  grand->transform().setLocalPosition(glm::vec3(0.75f, -1.25f, 0));
+  SceneObject* parent = grand->createChild("Parent");
+  SceneObject* child = parent->createChild("Child");
+  SceneObject* leaf = child->createChild("Leaf");
+  for (const auto& p : parents) {
+    parent->transform().setLocalPosition(p.position);
+    parent->transform().setLocalEulerAngles(p.degrees);
+    parent->transform().setLocalScale(p.scale);
+    for (const glm::vec3& world : worlds) {
+      const glm::mat4 inverse = glm::inverse(parent->transform().worldMatrix());
+      child->transform().setPosition(world);
+      const glm::vec3 expected(inverse * glm::vec4(world, 1.0f));
+      const glm::vec3& got = child->transform().localPosition();
+      EXPECT_EQ(got.x, expected.x) << p.name;
+      EXPECT_EQ(got.y, expected.y) << p.name;
+      EXPECT_EQ(got.z, expected.z) << p.name;
+      expectNear(child->transform().position(), world, 1e-3f);
+      // The move reaches the child's own children.
+      expectNear(leaf->transform().position(), child->transform().position());
+    }
+  }
+}
+
 TEST_F(TransformTest, WorldPositionsSetUnderAParentFollowItsLaterMoves) {
   SceneObject* a = scene().createObject("A");
   SceneObject* b = a->createChild("B");
