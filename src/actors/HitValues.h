@@ -30,10 +30,16 @@ inline void setHitValue(HitValueDic& dic, std::string_view key, const HitValue& 
 }
 
 /// The dictionary a hitter keeps from hit to hit: `kept` while no receiver still holds it,
-/// otherwise a new one in its place. Its keys stay from one hit to the next, so setting
-/// them again (setHitValue) touches no heap: hits in steady play allocate nothing.
+/// otherwise a copy in its place, so the holder's values stay as they were and the hitter
+/// keeps what it set earlier (a dash's direction, set at launch, for the hits that follow).
+/// Its keys stay from one hit to the next, so setting them again (setHitValue) touches no
+/// heap: hits in steady play allocate nothing.
 inline HitValueDic& reusableHitDic(std::shared_ptr<HitValueDic>& kept) {
-  if (!kept || kept.use_count() > 1) kept = std::make_shared<HitValueDic>();
+  if (!kept) {
+    kept = std::make_shared<HitValueDic>();
+  } else if (kept.use_count() > 1) {
+    kept = std::make_shared<HitValueDic>(*kept);
+  }
   return *kept;
 }
 

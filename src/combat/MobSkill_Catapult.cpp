@@ -84,7 +84,7 @@ void MobSkill_Catapult::launch() {
     dir = move->getMoveToTargetDir();
     if (!move->canDirectMoveToTarget() && move->testHasMovetoTargetRelayPos()) dir = move->getMoveToTargetRelayPosDir();
   }
-  (*m_dicHitValue)[std::string(HitValueKey_AtkDir)] = dir;
+  setHitValue(reusableHitDic(m_dicHitValue), HitValueKey_AtkDir, dir);
   auto* ctrl = getComponent<SkillControlEffectCtrl>();
   if (!ctrl) return;
   const glm::vec3 dashDir(dir, 0.0f);
@@ -121,7 +121,7 @@ void MobSkill_Catapult::dashContactCheck() {
   const glm::vec2 own(transform().position());
   const auto& found = m_targets.find(own, m_radius, m_collisionlayer);
   if (found.empty()) return;
-  (*m_dicHitValue)[std::string(HitValueKey_HitPos)] = own;
+  setHitValue(reusableHitDic(m_dicHitValue), HitValueKey_HitPos, own);
   SkillControlEffect_Repel* dash = m_skillControlEffectAction;
   const platform::Ref<MobSkill_Catapult> self(this);
   for (const platform::Ref<platform::SceneObject>& ref : found) {

@@ -283,5 +283,22 @@ TEST(HitValues, ReadsTwoDimensionalValuesFromTheSharedDictionary) {
   EXPECT_EQ(*hit.hitPos(), glm::vec2(1.0f, 1.0f));
 }
 
+TEST(HitValues, AHitterReplacesAHeldDictionaryByACopyAndReusesOneNobodyHolds) {
+  std::shared_ptr<HitValueDic> kept;
+  setHitValue(reusableHitDic(kept), HitValues::c_keyAtkDir, glm::vec2(1.0f, 0.0f));
+  const HitValueDic* first = kept.get();
+  setHitValue(reusableHitDic(kept), HitValues::c_keyHitPos, glm::vec2(2.0f, 0.0f));
+  EXPECT_EQ(kept.get(), first) << "nobody else holds it: the same dictionary again";
+
+  const HitValues held(1, kept);  // a receiver keeps the hit
+  setHitValue(reusableHitDic(kept), HitValues::c_keyHitPos, glm::vec2(9.0f, 9.0f));
+  EXPECT_NE(kept.get(), first);
+  EXPECT_EQ(*held.hitPos(), glm::vec2(2.0f, 0.0f)) << "the held hit keeps its point";
+  const HitValues next(1, kept);
+  EXPECT_EQ(*next.hitPos(), glm::vec2(9.0f, 9.0f));
+  ASSERT_TRUE(next.atkDir()) << "the copy keeps what the hitter set before";
+  EXPECT_EQ(*next.atkDir(), glm::vec2(1.0f, 0.0f));
+}
+
 }  // namespace
 }  // namespace cg::test
