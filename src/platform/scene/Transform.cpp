@@ -42,19 +42,16 @@ glm::vec3 Transform::toEuler(const glm::quat& rotation) {
 }
 
 void Transform::markDirty() {
-  m_changed = true;
-  m_inverseDirty = true;
   // A dirty transform's whole subtree is already dirty, so the walk can stop there.
-  if (m_dirty) return;
-  m_dirty = true;
+  const bool wasDirty = m_dirty;
+  markSelfDirty();
+  if (wasDirty) return;
   // Objects moved every frame (bullets, health bars) have a few leaf children: a child
   // that is already dirty, or has no children of its own, is marked without a call.
   for (const auto& child : m_owner.m_children) {
     Transform& t = child->m_transform;
     if (t.m_dirty || child->m_children.empty()) {
-      t.m_changed = true;
-      t.m_inverseDirty = true;
-      t.m_dirty = true;
+      t.markSelfDirty();
     } else {
       t.markDirty();
     }
@@ -212,7 +209,7 @@ void Transform::setPosition(const glm::vec3& world) {
     return;
   }
   if (p->worldIsTranslationOnly()) {
-    setLocalPosition(world - glm::vec3(p->m_world[3]));
+    setLocalPosition(world - glm::vec3(p->worldMatrix()[3]));
     return;
   }
   setLocalPosition(p->inverseTransformPoint(world));

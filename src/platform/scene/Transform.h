@@ -69,6 +69,12 @@ class Transform {
   friend class SceneObject;
   friend class Scene;
   void markDirty();
+  // This transform alone: what markDirty sets before it walks the children.
+  void markSelfDirty() {
+    m_changed = true;
+    m_inverseDirty = true;
+    m_dirty = true;
+  }
   const glm::mat4& refreshWorldMatrix() const;
   void flatWorldMatrix(const glm::mat4* parentWorld) const;
   /// The world matrix only moves (no turn, scale or mirror), so its inverse is the opposite move.
